@@ -1,0 +1,48 @@
+# Warnings and sanitizers shared by every target of ours.
+add_library(sortie_options INTERFACE)
+target_compile_options(sortie_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+if(SORTIE_WERROR)
+  target_compile_options(sortie_options INTERFACE -Werror)
+endif()
+if(SORTIE_SANITIZE)
+  target_compile_options(sortie_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(sortie_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(sortie_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(sortie_options INTERFACE SORTIE_ASSET_DIR="${PROJECT_SOURCE_DIR}/assets")
+
+# sortie_module(NAME DIR dir [DEPS ...]): an object library of every .cpp under dir.
+# Components register themselves from static initialisers, so every module's
+# objects go into each executable whole (see sortie_link_game); object libraries
+# give that without archive tricks.
+function(sortie_module NAME)
+  cmake_parse_arguments(M "" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${M_DIR}/*.cpp ${M_DIR}/*.h)
+  if(NOT srcs)
+    set(srcs ${CMAKE_BINARY_DIR}/empty_${NAME}.cpp)
+    file(WRITE ${srcs} "// placeholder for a module with no sources yet\n")
+  endif()
+  add_library(${NAME} OBJECT ${srcs})
+  target_link_libraries(${NAME} PUBLIC sortie_options ${M_DEPS})
+endfunction()
+
+# Links every module of the game whole, so that self-registering classes survive.
+function(sortie_link_game TARGET)
+  target_link_libraries(${TARGET} PRIVATE ${SORTIE_ALL_MODULES})
+  target_link_libraries(${TARGET} PRIVATE sortie_options)
+endfunction()
+
+# sortie_test_dir(NAME DIR dir): one GoogleTest binary of every .cpp under tests/dir.
+function(sortie_test_dir NAME DIR)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${DIR}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${NAME} ${srcs})
+  sortie_link_game(${NAME})
+  target_link_libraries(${NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  target_include_directories(${NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;SORTIE_TEST=1")
+endfunction()

@@ -1,0 +1,153 @@
+#include "platform/engine/reflection.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#include "platform/engine/component.h"
+#include "platform/engine/scene_object.h"
+
+namespace eng {
+
+const FieldInfo* ClassInfo::FindField(std::string_view n) const {
+  for (const auto& f : fields)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+
+bool ClassInfo::IsA(const ClassInfo& other) const {
+  for (const ClassInfo* c = this; c; c = c->base)
+    if (c == &other) return true;
+  return false;
+}
+
+namespace {
+std::map<std::string, const ClassInfo*, std::less<>>& Registry() {
+  static std::map<std::string, const ClassInfo*, std::less<>> r;
+  return r;
+}
+}  // namespace
+
+void ClassRegistry::Add(const ClassInfo& info) { Registry()[info.name] = &info; }
+
+const ClassInfo* ClassRegistry::Find(std::string_view name) {
+  auto& r = Registry();
+  auto it = r.find(name);
+  return it == r.end() ? nullptr : it->second;
+}
+
+std::vector<const ClassInfo*> ClassRegistry::All() {
+  std::vector<const ClassInfo*> out;
+  for (const auto& [k, v] : Registry()) out.push_back(v);
+  return out;
+}
+
+namespace reflect {
+
+static std::string Kind(const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float: return "the number " + j.dump();
+    case Json::value_t::string: return "the string " + j.dump();
+    case Json::value_t::array: return "an array";
+    case Json::value_t::object: return "an object";
+    default: return "an unexpected value";
+  }
+}
+
+void TypeError(LoadContext& ctx, const char* expected, const Json& got) {
+  ctx.Fail(std::string("expected ") + expected + ", got " + Kind(got));
+  std::abort();  // Fail never returns
+}
+
+void LoadFloats(float* out, int n, const Json& j, LoadContext& ctx, const char* what) {
+  if (!j.is_array() || static_cast<int>(j.size()) != n) TypeError(ctx, what, j);
+  for (int i = 0; i < n; ++i) {
+    if (!j[static_cast<std::size_t>(i)].is_number()) TypeError(ctx, what, j);
+    out[i] = j[static_cast<std::size_t>(i)].get<float>();
+  }
+}
+
+static int Hex(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void Codec<Color>::Load(Color& v, const Json& j, LoadContext& ctx) {
+  if (j.is_string()) {
+    const std::string s = j.get<std::string>();
+    if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
+      float c[4] = {1, 1, 1, 1};
+      bool ok = true;
+      for (std::size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
+        const int hi = Hex(s[i]), lo = Hex(s[i + 1]);
+        if (hi < 0 || lo < 0) ok = false;
+        c[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
+      }
+      if (ok) {
+        v = {c[0], c[1], c[2], c[3]};
+        return;
+      }
+    }
+    TypeError(ctx, "a colour \"#rrggbb\" or [r, g, b, a]", j);
+  }
+  if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+    float c[4] = {1, 1, 1, 1};
+    LoadFloats(c, static_cast<int>(j.size()), j, ctx, "a colour [r, g, b] or [r, g, b, a]");
+    v = {c[0], c[1], c[2], c[3]};
+    return;
+  }
+  TypeError(ctx, "a colour \"#rrggbb\" or [r, g, b, a]", j);
+}
+
+void SplitRef(const std::string& text, std::string& path, std::string& typeName) {
+  const auto hash = text.rfind('#');
+  if (hash == std::string::npos) {
+    path = text;
+    typeName.clear();
+  } else {
+    path = text.substr(0, hash);
+    typeName = text.substr(hash + 1);
+  }
+}
+
+Component* PickComponent(SceneObject& obj, const ClassInfo& want, std::string_view typeName) {
+  for (const auto& c : obj.components()) {
+    const ClassInfo& ci = c->GetClass();
+    if (!ci.IsA(want)) continue;
+    if (!typeName.empty()) {
+      bool match = false;
+      for (const ClassInfo* k = &ci; k; k = k->base)
+        if (k->name == typeName) match = true;
+      if (!match) continue;
+    }
+    return c.get();
+  }
+  return nullptr;
+}
+
+void Fill(ClassInfo& info, const char* name, const ClassInfo* base, std::initializer_list<Member> members) {
+  info.name = name;
+  info.base = base;
+  if (base) {
+    info.fields = base->fields;
+    info.ops = base->ops;
+  }
+  for (const Member& m : members) {
+    if (m.isField) {
+      auto it = std::find_if(info.fields.begin(), info.fields.end(), [&](const FieldInfo& f) { return f.name == m.field.name; });
+      if (it != info.fields.end()) *it = m.field;
+      else info.fields.push_back(m.field);
+    } else {
+      info.ops[m.op.name] = m.op;
+    }
+  }
+}
+
+}  // namespace reflect
+}  // namespace eng

@@ -1,0 +1,34 @@
+#pragma once
+// Scene and template files (JSON, comments allowed).
+//
+// A scene file: { "objects": [ OBJECT, ... ] }. A template file: one OBJECT.
+// OBJECT keys: "name", "template" (a template to start from), "active", "tag",
+// "layer", "position", "rotation" (Euler degrees), "scale",
+// "components": [ { "type": "ClassName", "enabled": true, FIELD: VALUE, ... } ],
+// "children": [ OBJECT, ... ],
+// "overrides": { "Child/Path": OBJECT-PART, ... } (changes inside a template).
+// Over a template, scalar keys replace, a component of a type the template has
+// merges its fields, other components and children are added (a child of the
+// same name merges).
+//
+// References are strings: "A/B" from the scene's roots (then other loaded
+// scenes), "./X" or "../X" from the object holding the field, "~/X" from the
+// nearest template instance's root, "@name" for the template asset itself,
+// with "#Type" appended to pick one component class; null for none.
+#include <memory>
+#include <string>
+
+#include "platform/engine/scene.h"
+
+namespace eng {
+
+class World;
+
+// Builds a scene from the library, staged (no hooks run). Throws SceneLoadError.
+std::unique_ptr<StagedScene> BuildSceneFromLibrary(World& world, const std::string& name);
+// Builds a template asset, kept staged for good (a template is never in play).
+SceneObject* BuildTemplateFromLibrary(World& world, const std::string& name);
+// Builds from JSON text directly (tests, tools). Throws SceneLoadError.
+std::unique_ptr<StagedScene> BuildSceneFromText(World& world, const std::string& file, const std::string& text);
+
+}  // namespace eng

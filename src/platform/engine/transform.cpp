@@ -1,0 +1,182 @@
+#include "platform/engine/transform.h"
+
+#include <algorithm>
+
+#include "platform/engine/scene_object.h"
+#include "platform/engine/world.h"
+
+namespace eng {
+
+void Transform::MarkDirty() {
+  dirty_ = true;
+  ++version_;
+  for (SceneObject* c : children_) c->transform().MarkDirty();
+}
+
+void Transform::SetLocalPosition(const Vec3& p) {
+  localPos_ = p;
+  MarkDirty();
+}
+void Transform::SetLocalRotation(const Quat& q) {
+  localRot_ = glm::normalize(q);
+  MarkDirty();
+}
+void Transform::SetLocalScale(const Vec3& s) {
+  localScale_ = s;
+  MarkDirty();
+}
+
+const Mat4& Transform::localToWorld() const {
+  if (dirty_) {
+    Mat4 local = glm::translate(Mat4(1.0f), localPos_) * glm::mat4_cast(localRot_) * glm::scale(Mat4(1.0f), localScale_);
+    world_ = parent_ ? parent_->transform().localToWorld() * local : local;
+    dirty_ = false;
+  }
+  return world_;
+}
+
+Vec3 Transform::position() const {
+  if (!parent_) return localPos_;
+  return Vec3(localToWorld()[3]);
+}
+
+Quat Transform::rotation() const {
+  if (!parent_) return localRot_;
+  return glm::normalize(parent_->transform().rotation() * localRot_);
+}
+
+Vec3 Transform::lossyScale() const {
+  if (!parent_) return localScale_;
+  return parent_->transform().lossyScale() * localScale_;
+}
+
+void Transform::SetPosition(const Vec3& p) {
+  if (!parent_) SetLocalPosition(p);
+  else SetLocalPosition(Vec3(parent_->transform().worldToLocal() * Vec4(p, 1.0f)));
+}
+
+void Transform::SetRotation(const Quat& q) {
+  if (!parent_) SetLocalRotation(q);
+  else SetLocalRotation(glm::inverse(parent_->transform().rotation()) * q);
+}
+
+void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+
+Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorld() * Vec4(p, 1.0f)); }
+Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocal() * Vec4(p, 1.0f)); }
+
+void Transform::Translate(const Vec3& d, Space space) {
+  if (space == Space::Self) SetPosition(position() + rotation() * d);
+  else SetPosition(position() + d);
+}
+
+void Transform::Rotate(const Vec3& eulerDeg, Space space) {
+  const Quat r = EulerDeg(eulerDeg);
+  if (space == Space::Self) SetLocalRotation(localRot_ * r);
+  else SetRotation(r * rotation());
+}
+
+void Transform::RotateAround(const Vec3& point, const Vec3& axis, float deg) {
+  const Quat r = AngleAxisDeg(deg, axis);
+  SetPosition(point + r * (position() - point));
+  SetRotation(r * rotation());
+}
+
+void Transform::LookAt(const Vec3& target, const Vec3& up) {
+  const Vec3 d = target - position();
+  if (glm::length(d) < 1e-6f) return;
+  SetRotation(LookRotation(d, up));
+}
+
+void Transform::SetParent(SceneObject* newParent, bool worldPositionStays) {
+  if (newParent == parent_) return;
+  for (SceneObject* p = newParent; p; p = p->transform().parent_)
+    if (p == &owner_) return;  // would make a cycle
+  const Vec3 wp = position();
+  const Quat wr = rotation();
+  const Vec3 ws = lossyScale();
+  World& w = owner_.world();
+  if (parent_) {
+    auto& sib = parent_->transform().children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &owner_), sib.end());
+  } else if (!owner_.staged_) {
+    w.RemoveRoot(&owner_);
+  }
+  parent_ = newParent;
+  if (parent_) {
+    parent_->transform().children_.push_back(&owner_);
+    if (!owner_.staged_ && parent_->scene_) owner_.scene_ = parent_->scene_;
+  } else if (!owner_.staged_) {
+    w.AddRoot(&owner_, owner_.scene_ ? *owner_.scene_ : w.activeScene());
+  }
+  if (worldPositionStays) {
+    dirty_ = true;
+    SetPosition(wp);
+    SetRotation(wr);
+    if (parent_) {
+      const Vec3 ps = parent_->transform().lossyScale();
+      SetLocalScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z));
+    } else {
+      SetLocalScale(ws);
+    }
+  } else {
+    MarkDirty();
+  }
+  if (!owner_.staged_) owner_.RefreshActive(parent_ ? parent_->activeInHierarchy() : true);
+}
+
+SceneObject* Transform::Find(std::string_view path) const {
+  const Transform* cur = this;
+  while (!path.empty()) {
+    const auto slash = path.find('/');
+    const std::string_view part = path.substr(0, slash);
+    SceneObject* next = nullptr;
+    if (part == "..") {
+      next = cur->parent_;
+    } else if (part == "." || part.empty()) {
+      next = &cur->owner_;
+    } else {
+      for (SceneObject* c : cur->children_)
+        if (c->name() == part) {
+          next = c;
+          break;
+        }
+    }
+    if (!next) return nullptr;
+    cur = &next->transform();
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return &cur->owner_;
+}
+
+int Transform::GetSiblingIndex() const {
+  if (!parent_) return 0;
+  const auto& sib = parent_->transform().children_;
+  return static_cast<int>(std::find(sib.begin(), sib.end(), &owner_) - sib.begin());
+}
+
+void Transform::SetSiblingIndex(int i) {
+  if (!parent_) return;
+  auto& sib = parent_->transform().children_;
+  sib.erase(std::remove(sib.begin(), sib.end(), &owner_), sib.end());
+  i = std::clamp(i, 0, static_cast<int>(sib.size()));
+  sib.insert(sib.begin() + i, &owner_);
+}
+
+SceneObject* Transform::root() const {
+  const Transform* t = this;
+  while (t->parent_) t = &t->parent_->transform();
+  return &t->owner_;
+}
+
+bool Transform::IsChildOf(const SceneObject& ancestor) const {
+  for (const Transform* t = this; t; t = t->parent_ ? &t->parent_->transform() : nullptr)
+    if (&t->owner_ == &ancestor) return true;
+  return false;
+}
+
+}  // namespace eng

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "test_components.h"
+
+using namespace eng;
+using enginetest::Journal;
+using enginetest::Recorder;
+
+namespace {
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Journal().clear(); }
+  Recorder* Make(const std::string& label, SceneObject* parent = nullptr) {
+    SceneObject* o = world.CreateObject(label, parent);
+    auto* r = o->AddComponent<Recorder>();
+    r->label = label;  // set after Awake: Awake/OnEnable journal "r"
+    return r;
+  }
+  World world;
+};
+
+// A spawner that creates and destroys objects from inside its own Update.
+class Spawner : public Component {
+  SORTIE_COMPONENT(Spawner, eng::Component)
+ public:
+  Ref<SceneObject> spawned;
+  void Update() override {
+    if (!spawned) {
+      SceneObject* o = gameObject().world().CreateObject("child");
+      auto* r = o->AddComponent<Recorder>();
+      r->label = "child";
+      spawned = o;
+      Journal().push_back("spawned");
+    } else {
+      Destroy(spawned.get());
+      Journal().push_back("destroy-requested");
+    }
+  }
+};
+SORTIE_REGISTER(Spawner)
+
+}  // namespace
+
+TEST_F(LifecycleTest, HooksRunInDocumentedOrderAcrossFrames) {
+  Recorder* r = Make("a");
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+  Journal().clear();
+  world.Step(1 / 60.f);
+  world.Step(1 / 60.f);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"a:Start", "a:Update", "a:Update"}));
+  Journal().clear();
+  r->gameObject().SetActive(false);
+  world.Step(1 / 60.f);
+  r->gameObject().SetActive(true);
+  world.Step(1 / 60.f);
+  // Start is not repeated on re-activation.
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"a:OnDisable", "a:OnEnable", "a:Update"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivationAndParentGatesChildren) {
+  SceneObject* parent = world.CreateObject("p");
+  parent->SetActive(false);
+  SceneObject* child = world.CreateObject("c", parent);
+  child->AddComponent<Recorder>();
+  EXPECT_TRUE(Journal().empty());
+  EXPECT_TRUE(child->activeSelf());
+  EXPECT_FALSE(child->activeInHierarchy());
+  parent->SetActive(true);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"r:Awake", "r:OnEnable"}));
+}
+
+TEST_F(LifecycleTest, ObjectsCreatedAndDestroyedMidFrame) {
+  SceneObject* s = world.CreateObject("spawner");
+  s->AddComponent<Spawner>();
+  world.Step(1 / 60.f);  // spawns: child wakes at once, starts next frame
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"r:Awake", "r:OnEnable", "spawned"}))
+      << "child Awake runs inside AddComponent, before the label is set";
+  Journal().clear();
+  world.Step(1 / 60.f);  // child's first frame; spawner requests destruction in its Update
+  // The spawner updates before the child (older first); an object marked for
+  // destruction gets no more Updates, and goes at the end of the frame.
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"child:Start", "destroy-requested", "child:OnDisable", "child:OnDestroy"}));
+  EXPECT_EQ(world.Find("child"), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyWithDelayUsesGameTimeAndRefsGoNull) {
+  Recorder* r = Make("a");
+  Ref<Recorder> ref(r);
+  Destroy(&r->gameObject(), 0.5f);
+  for (int i = 0; i < 20; ++i) world.Step(0.02f);
+  EXPECT_TRUE(ref) << "0.4 s in: still alive";
+  for (int i = 0; i < 6; ++i) world.Step(0.02f);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, DestroyingParentDestroysChildren) {
+  Recorder* p = Make("p");
+  Recorder* c = Make("c", &p->gameObject());
+  Ref<Recorder> cref(c);
+  Journal().clear();
+  world.Destroy(&p->gameObject());  // outside a frame: at once
+  EXPECT_FALSE(cref);
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"p:OnDisable", "c:OnDisable", "p:OnDestroy", "c:OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentSkipsUpdateButKeepsObjectActive) {
+  Recorder* r = Make("a");
+  world.Step(0.02f);
+  r->SetEnabled(false);
+  world.Step(0.02f);
+  EXPECT_EQ(r->updates, 1);
+  EXPECT_TRUE(r->gameObject().activeInHierarchy());
+}
+
+TEST(TransformTest, WorldPoseFollowsParentAndReparentKeepsWorldPose) {
+  World world;
+  SceneObject* p = world.CreateObject("p");
+  SceneObject* c = world.CreateObject("c", p);
+  p->transform().SetPosition({10, 0, 0});
+  p->transform().SetRotation(EulerDeg(0, 90, 0));
+  c->transform().SetLocalPosition({0, 0, 1});
+  const Vec3 wp = c->transform().position();
+  EXPECT_NEAR(wp.x, 11, 1e-4);
+  EXPECT_NEAR(wp.z, 0, 1e-4);
+  c->transform().SetParent(nullptr);
+  EXPECT_NEAR(c->transform().position().x, 11, 1e-4);
+  EXPECT_NEAR(c->transform().eulerAngles().y, 90, 1e-3);
+  Vec3 e = ToEulerDeg(EulerDeg(30, 200, 10));
+  EXPECT_NEAR(e.x, 30, 1e-3);
+  EXPECT_NEAR(e.y, 200, 1e-3);
+  EXPECT_NEAR(e.z, 10, 1e-3);
+  c->transform().LookAt({11, 0, 5});
+  EXPECT_NEAR(glm::dot(c->transform().forward(), Vec3(0, 0, 1)), 1, 1e-4);
+}

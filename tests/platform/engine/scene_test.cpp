@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/scene_file.h"
+#include "test_components.h"
+
+using namespace eng;
+using enginetest::Journal;
+using enginetest::Quiet;
+using enginetest::Recorder;
+
+namespace {
+
+// Keeps the first copy alive across scene loads; later copies destroy themselves.
+class Keeper : public Component {
+  SORTIE_COMPONENT(Keeper, eng::Component)
+ public:
+  static Keeper* Instance;
+  int value = 0;
+  void Awake() override {
+    if (!Instance) {
+      Instance = this;
+      DontDestroyOnLoad(&gameObject());
+    } else {
+      Destroy(&gameObject());
+    }
+  }
+  void OnDestroy() override {
+    if (Instance == this) Instance = nullptr;
+  }
+};
+Keeper* Keeper::Instance = nullptr;
+SORTIE_REGISTER(Keeper, SORTIE_FIELD(value))
+
+class SceneSwitcher : public Component {
+  SORTIE_COMPONENT(SceneSwitcher, eng::Component)
+ public:
+  void Update() override { SceneManager::LoadScene("b"); }
+};
+SORTIE_REGISTER(SceneSwitcher)
+
+struct SceneTest : ::testing::Test {
+  World world;
+  void SetUp() override { Journal().clear(); }
+  void Add(const std::string& name, const std::string& json) { world.scenes().AddSceneJson(name, json); }
+};
+
+}  // namespace
+
+TEST_F(SceneTest, MessagesGoUpwardThroughParentsAndTolerateMissingReceivers) {
+  Add("s", R"({"objects": [
+    {"name": "Soldier", "components": [{"type": "Recorder", "label": "body"}],
+     "children": [{"name": "Spine", "children": [{"name": "Head", "components": [{"type": "Quiet"}]}]}]}]})");
+  world.LoadScene("s");
+  SceneObject* head = world.Find("Soldier/Spine/Head");
+  ASSERT_NE(head, nullptr);
+  EXPECT_TRUE(head->SendMessageUpwards("Damage", 40.0f));
+  auto* body = world.Find("Soldier")->GetComponent<Recorder>();
+  EXPECT_FLOAT_EQ(body->lastArg, 40);
+  EXPECT_TRUE(head->SendMessageUpwards("Damage", 3)) << "an int reaches a float parameter";
+  EXPECT_FLOAT_EQ(body->lastArg, 3);
+  EXPECT_FALSE(head->SendMessage("Damage", 1.0f)) << "only the head itself: no receiver, no error";
+  EXPECT_FALSE(head->SendMessageUpwards("Nobody"));
+  EXPECT_FALSE(head->SendMessageUpwards("Damage", "text")) << "an argument that does not fit is refused";
+  EXPECT_TRUE(world.Find("Soldier")->BroadcastMessage("Bump"));
+  EXPECT_EQ(head->GetComponent<Quiet>()->value, 1);
+}
+
+TEST_F(SceneTest, TemplateCopyRemapsInternalReferencesAndKeepsExternalOnes) {
+  world.scenes().AddTemplateJson("squad", R"({"name": "Squad",
+    "components": [{"type": "Recorder", "target": "./Leader", "list": ["./Leader", "@marker"], "peer": "./Leader"}],
+    "children": [{"name": "Leader", "components": [{"type": "Recorder", "label": "leader", "target": "~"}]}]})");
+  world.scenes().AddTemplateJson("marker", R"({"name": "Marker"})");
+  Add("s", R"({"objects": [{"name": "Holder",
+     "components": [{"type": "Recorder", "target": "@squad"}]}]})");
+  world.LoadScene("s");
+  SceneObject* tmpl = world.Find("Holder")->GetComponent<Recorder>()->target.get();
+  ASSERT_NE(tmpl, nullptr);
+  EXPECT_FALSE(tmpl->activeInHierarchy()) << "a template stays out of play";
+  SceneObject* a = world.Instantiate(*tmpl);
+  SceneObject* b = world.Instantiate(*tmpl);
+  for (SceneObject* copy : {a, b}) {
+    auto* r = copy->GetComponent<Recorder>();
+    SceneObject* leader = copy->transform().Find("Leader");
+    EXPECT_EQ(r->target.get(), leader);
+    EXPECT_EQ(r->peer.get(), leader->GetComponent<Recorder>());
+    ASSERT_EQ(r->list.size(), 2u);
+    EXPECT_EQ(r->list[0].get(), leader);
+    EXPECT_EQ(r->list[1].get(), world.Template("marker")) << "a reference outside the template is kept";
+    EXPECT_EQ(leader->GetComponent<Recorder>()->target.get(), copy);
+  }
+  EXPECT_TRUE(a->activeInHierarchy());
+  EXPECT_EQ(a->name(), "Squad(Clone)");
+}
+
+TEST_F(SceneTest, TemplateOverridesMergeFieldsAndChildren) {
+  world.scenes().AddTemplateJson("enemy", R"({"name": "Enemy", "tag": "Enemy",
+    "components": [{"type": "Quiet", "value": 5}],
+    "children": [{"name": "Gun", "components": [{"type": "Quiet", "value": 1}]}]})");
+  Add("s", R"({"objects": [
+    {"template": "enemy", "name": "E1", "position": [1, 2, 3], "components": [{"type": "Quiet", "value": 9}],
+     "overrides": {"Gun": {"active": false}}},
+    {"template": "enemy", "name": "E2"}]})");
+  world.LoadScene("s");
+  SceneObject* e1 = world.Find("E1");
+  ASSERT_NE(e1, nullptr);
+  EXPECT_EQ(e1->GetComponent<Quiet>()->value, 9);
+  EXPECT_EQ(e1->tag(), "Enemy");
+  EXPECT_EQ(e1->transform().position(), Vec3(1, 2, 3));
+  EXPECT_FALSE(e1->transform().Find("Gun")->activeSelf());
+  EXPECT_EQ(world.Find("E2")->GetComponent<Quiet>()->value, 5);
+  EXPECT_TRUE(world.Find("E2")->transform().Find("Gun")->activeSelf());
+  EXPECT_EQ(world.FindObjectsWithTag("Enemy").size(), 2u);
+}
+
+TEST_F(SceneTest, BadFilesNameFileObjectComponentAndFieldAndLoadNothing) {
+  struct Case {
+    const char* json;
+    const char* expect;
+  } cases[] = {
+      {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "object 'A', component 'Nope': unknown component type"},
+      {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Quiet", "valu": 1}]}]}]})",
+       "object 'A/B', component 'Quiet', field 'valu': unknown field"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Quiet", "value": "x"}]}]})",
+       "field 'value': expected a whole number, got the string \"x\""},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "target": "Missing/Thing"}]}]})",
+       "field 'target': broken reference 'Missing/Thing'"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "peer": "B"}]}, {"name": "B"}]})",
+       "field 'peer': the referenced object has no Recorder component"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "list": ["A", 3]}]}]})",
+       "field 'list[1]': expected a reference path, got the number 3"},
+      {R"({"objects": [{"name": "A", "layer": 40}]})", "\"layer\" must be a whole number 0..31"},
+      {R"({"objects": [{"name": "A", "colour": 1}]})", "unknown key 'colour'"},
+      {R"({"objects": [{"template": "missing", "name": "A"}]})", "unknown template 'missing'"},
+      {"{\"objects\": [\n{\"name\": \"A\",,}]}", "line 2"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string name = "bad" + std::to_string(n++);
+    Add(name, c.json);
+    try {
+      world.LoadScene(name);
+      ADD_FAILURE() << "loaded: " << c.json;
+    } catch (const SceneLoadError& e) {
+      const std::string msg = e.what();
+      EXPECT_NE(msg.find("scenes/" + name + ".json"), std::string::npos) << msg;
+      EXPECT_NE(msg.find(c.expect), std::string::npos) << msg;
+    }
+  }
+  EXPECT_EQ(world.objectCount(), 0u) << "a failed load leaves nothing behind";
+  EXPECT_TRUE(Journal().empty()) << "no hook ran for a failed load";
+}
+
+TEST_F(SceneTest, SingleInstanceSurvivesTwoSceneLoadsAndLaterCopiesVanish) {
+  Keeper::Instance = nullptr;
+  Add("one", R"({"objects": [{"name": "Keep", "components": [{"type": "Keeper", "value": 1}]}, {"name": "Stuff"}]})");
+  Add("two", R"({"objects": [{"name": "Keep", "components": [{"type": "Keeper", "value": 2}]}]})");
+  world.LoadScene("one");
+  Keeper* first = Keeper::Instance;
+  ASSERT_NE(first, nullptr);
+  first->value = 7;
+  world.LoadScene("two");
+  world.Step(0.02f);
+  world.LoadScene("two");
+  world.Step(0.02f);
+  EXPECT_EQ(Keeper::Instance, first);
+  EXPECT_EQ(first->value, 7);
+  EXPECT_EQ(world.FindObjectsOfType<Keeper>().size(), 1u);
+  EXPECT_EQ(world.Find("Stuff"), nullptr);
+  EXPECT_EQ(world.activeScene().name, "two");
+}
+
+TEST_F(SceneTest, AsyncLoadHeldUntilAllowedAndAdditiveLoadKeepsActiveScene) {
+  Add("menu", R"({"objects": [{"name": "Menu"}]})");
+  Add("hud", R"({"objects": [{"name": "Hud", "components": [{"type": "Recorder", "target": "Menu"}]}]})");
+  world.scenes().AddSceneBuilder("start", [](World& w) { w.CreateObject("Splash"); });
+  world.LoadScene("start");
+  auto op = world.LoadSceneAsync("menu");
+  op->allowSceneActivation = false;
+  for (int i = 0; i < 10; ++i) world.Step(0.1f);
+  EXPECT_FLOAT_EQ(op->progress, 0.9f);
+  EXPECT_FALSE(op->isDone);
+  EXPECT_NE(world.Find("Splash"), nullptr);
+  op->allowSceneActivation = true;
+  world.Step(0.1f);
+  EXPECT_TRUE(op->isDone);
+  EXPECT_EQ(world.Find("Splash"), nullptr);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "menu");
+
+  world.LoadScene("hud", LoadMode::Additive);
+  EXPECT_EQ(SceneManager::ActiveSceneName(), "menu");
+  EXPECT_EQ(world.Find("Hud")->GetComponent<Recorder>()->target.get(), world.Find("Menu"))
+      << "an additive scene reaches the loaded scene's objects";
+  EXPECT_EQ(world.loadedScenes().size(), 3u);  // menu, the survivors' scene, hud
+}
+
+TEST_F(SceneTest, LoadRequestedInsideAFrameTakesEffectAtItsEnd) {
+  Add("a", R"({"objects": [{"name": "A", "components": [{"type": "SceneSwitcher"}, {"type": "Recorder", "label": "a"}]}]})");
+  Add("b", R"({"objects": [{"name": "B"}]})");
+  world.LoadScene("a");
+  Journal().clear();
+  world.Step(0.02f);
+  // The switcher asked for "b" in its Update; the recorder still updated that frame.
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"a:Start", "a:Update", "a:OnDisable", "a:OnDestroy"}));
+  EXPECT_EQ(world.Find("A"), nullptr);
+  EXPECT_NE(world.Find("B"), nullptr);
+}
