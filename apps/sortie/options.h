@@ -1,0 +1,28 @@
+#pragma once
+// What the command line asked for.
+#include <cstdint>
+#include <string>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::string scene;           // empty: the start-up scene
+  std::int64_t frames = -1;    // stop after this many frames (-1: no limit)
+  double seconds = -1;         // stop after this much game time (-1: no limit)
+  double dt = 1.0 / 60.0;      // headless frame step in real seconds
+  std::uint64_t seed = 1;
+  std::string prefsFile;       // empty: the default path
+  std::string logLevel = "info";
+  std::string screenshot;      // write a PNG of frame `atFrame`, then stop
+  std::int64_t atFrame = 1;
+  bool autoplay = false;
+  int mode = -1, episode = 0, mission = 0;  // direct entry into a mission (mode >= 0)
+  bool fullscreen = false;
+  bool touchControls = false;
+  int width = 1280, height = 720;
+};
+
+int RunGame(const Options& o);
+
+}  // namespace app

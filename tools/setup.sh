@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Installs what the game needs on Debian 12, builds it, then runs the game or the tests.
+#   tools/setup.sh run [sortie options]   build and start the game
+#   tools/setup.sh test                   build (warnings as errors) and run every test
+#   tools/setup.sh build                  build only
+# SORTIE_SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode="${1:-run}"
+shift || true
+
+packages=(
+  build-essential cmake ninja-build ccache pkg-config
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libbullet-dev librecast-dev libsqlite3-dev
+  nlohmann-json3-dev libglm-dev libstb-dev fonts-dejavu-core libcli11-dev libcpp-httplib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libgl1-mesa-dri libegl1 libegl-mesa0 libgles2 xvfb
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+jobs="$(nproc 2>/dev/null || echo 2)"
+if [ "${SORTIE_SANITIZE:-0}" = "1" ]; then
+  build_dir="build-sanitize"
+  flags=(-DSORTIE_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+else
+  build_dir="build"
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+fi
+[ "$mode" = "test" ] && flags+=(-DSORTIE_WERROR=ON)
+
+cmake -S . -B "$build_dir" -G Ninja "${flags[@]}" >/dev/null
+cmake --build "$build_dir" --parallel "$jobs"
+
+case "$mode" in
+  run)
+    exec "$build_dir/apps/sortie/sortie" "$@"
+    ;;
+  test)
+    export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+    export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+    cd "$build_dir"
+    exec ctest --output-on-failure --parallel "$jobs" --timeout 600
+    ;;
+  build)
+    ;;
+  *)
+    echo "usage: tools/setup.sh run|test|build [sortie options]" >&2
+    exit 2
+    ;;
+esac
