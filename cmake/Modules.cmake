@@ -17,7 +17,7 @@ target_compile_definitions(sortie_options INTERFACE SORTIE_ASSET_DIR="${PROJECT_
 # give that without archive tricks.
 function(sortie_module NAME)
   cmake_parse_arguments(M "" "DIR" "DEPS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${M_DIR}/*.cpp ${M_DIR}/*.h)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${M_DIR}/*.cpp)
   if(NOT srcs)
     set(srcs ${CMAKE_BINARY_DIR}/empty_${NAME}.cpp)
     file(WRITE ${srcs} "// placeholder for a module with no sources yet\n")

@@ -11,7 +11,20 @@ namespace {
 World* g_current = nullptr;
 constexpr int kSlotUpdate = 0, kSlotLate = 1, kSlotFixed = 2;
 constexpr unsigned kSlotBits[3] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate};
+// Systems run over a copy of the list: a hook they call (a UI click handler,
+// say) may create another system, which would otherwise invalidate the loop.
+std::vector<WorldSystem*> SystemsSnapshot(const std::vector<std::unique_ptr<WorldSystem>>& systems) {
+  std::vector<WorldSystem*> out;
+  out.reserve(systems.size());
+  for (const auto& s : systems) out.push_back(s.get());
+  return out;
+}
 }  // namespace
+
+World::Busy::Busy(World& w) : world(w) { ++world.busy_; }
+World::Busy::~Busy() {
+  if (--world.busy_ == 0 && !world.inFrame_) world.RunDestroys();
+}
 
 World::World(std::uint64_t seed) : random_(seed) {
   previous_ = g_current;
@@ -76,6 +89,7 @@ SceneObject* World::NewStagedObject(std::string name) {
 }
 
 void World::PlaceStaged(const std::vector<SceneObject*>& roots, Scene& scene) {
+  Busy busy(*this);
   std::function<void(SceneObject&)> unstage = [&](SceneObject& o) {
     o.staged_ = false;
     o.scene_ = &scene;
@@ -226,13 +240,13 @@ void World::Destroy(SceneObject* obj, float delay) {
     return;
   }
   obj->pendingDestroy_ = true;
-  if (inFrame_) destroyQueue_.emplace_back(obj);
+  if (inFrame_ || busy_ > 0) destroyQueue_.emplace_back(obj);
   else DestroyNow(obj);
 }
 
 void World::Destroy(Component* c) {
   if (!c) return;
-  if (inFrame_) componentDestroyQueue_.emplace_back(c);
+  if (inFrame_ || busy_ > 0) componentDestroyQueue_.emplace_back(c);
   else DestroyComponentNow(c);
 }
 
@@ -258,6 +272,7 @@ void World::DestroyNow(SceneObject* obj) {
     DiscardStaged({obj});
     return;
   }
+  Busy busy(*this);
   obj->pendingDestroy_ = true;
   // Detach from the hierarchy first so nothing finds it during its own hooks.
   if (SceneObject* p = obj->transform_.parent_) {
@@ -339,6 +354,7 @@ std::vector<SceneObject*> World::FindObjectsWithTag(std::string_view tag) const 
 void World::OnComponentAdded(Component& c) {
   SceneObject& o = *c.owner_;
   if (o.staged_ || !o.activeInHierarchy_) return;
+  Busy busy(*this);
   Wake(c);
   if (c.enabled_ && !c.listed_ && c.owner_->activeInHierarchy_) {
     Enlist(c);
@@ -353,6 +369,7 @@ void World::Wake(Component& c) {
 }
 
 void World::OnActiveChanged(SceneObject& obj, bool nowActive) {
+  Busy busy(*this);
   if (nowActive) {
     // Awake every component of the object, then enable them.
     for (std::size_t i = 0; i < obj.components_.size(); ++i) Wake(*obj.components_[i]);
@@ -379,6 +396,7 @@ void World::OnActiveChanged(SceneObject& obj, bool nowActive) {
 void World::SetComponentEnabled(Component& c, bool enabled) {
   c.enabled_ = enabled;
   if (!c.owner_->activeInHierarchy_ || c.owner_->staged_) return;
+  Busy busy(*this);
   if (enabled && !c.listed_) {
     Wake(c);
     Enlist(c);
@@ -453,7 +471,7 @@ void World::Step(float realDt) {
   time_.unscaledTime += realDt;
   const float dt = std::min(realDt, time_.maximumDeltaTime) * time_.timeScale;
 
-  for (auto& s : systems_) s->OnFrameStart();
+  for (WorldSystem* s : SystemsSnapshot(systems_)) s->OnFrameStart();
 
   RunStarts();
   fixedAccumulator_ += dt;
@@ -464,7 +482,7 @@ void World::Step(float realDt) {
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
     RunHook(kSlotFixed);
-    for (auto& s : systems_) s->OnFixedStep(time_.fixedDeltaTime);
+    for (WorldSystem* s : SystemsSnapshot(systems_)) s->OnFixedStep(time_.fixedDeltaTime);
     time_.inFixedStep = false;
     RunStarts();
   }
@@ -473,11 +491,11 @@ void World::Step(float realDt) {
   time_.time += dt;
   RunStarts();
   RunHook(kSlotUpdate);
-  for (auto& s : systems_) s->OnAfterUpdate();
+  for (WorldSystem* s : SystemsSnapshot(systems_)) s->OnAfterUpdate();
   RunRoutines();
   RunDelayedCalls();
   RunHook(kSlotLate);
-  for (auto& s : systems_) s->OnLateUpdate();
+  for (WorldSystem* s : SystemsSnapshot(systems_)) s->OnLateUpdate();
 
   RunDestroys();
   for (int s = 0; s < 3; ++s) {
@@ -713,10 +731,11 @@ void World::ApplyPendingLoads() {
 }
 
 void World::ApplyLoad(const std::string& name, LoadMode mode, std::unique_ptr<StagedScene> staged) {
+  Busy busy(*this);
   if (mode == LoadMode::Single) {
     for (auto& s : scenes_)
       if (s.get() != ddol_)
-        for (auto& sys : systems_) sys->OnSceneUnloading(*s);
+        for (WorldSystem* sys : SystemsSnapshot(systems_)) sys->OnSceneUnloading(*s);
     std::vector<std::unique_ptr<Scene>> old;
     for (auto& s : scenes_)
       if (s.get() != ddol_) old.push_back(std::move(s));
@@ -731,7 +750,7 @@ void World::ApplyLoad(const std::string& name, LoadMode mode, std::unique_ptr<St
     time_.sceneLoadTime = time_.time;
     if (staged) PlaceStaged(staged->roots, scene);
     else if (const auto* b = library_.FindBuilder(name)) (*b)(*this);
-    for (auto& sys : systems_) sys->OnSceneLoaded(scene);
+    for (WorldSystem* sys : SystemsSnapshot(systems_)) sys->OnSceneLoaded(scene);
   } else {
     Scene& scene = NewScene(name);
     if (staged) {
@@ -742,7 +761,7 @@ void World::ApplyLoad(const std::string& name, LoadMode mode, std::unique_ptr<St
       (*b)(*this);
       active_ = prev;
     }
-    for (auto& sys : systems_) sys->OnSceneLoaded(scene);
+    for (WorldSystem* sys : SystemsSnapshot(systems_)) sys->OnSceneLoaded(scene);
   }
 }
 

@@ -179,6 +179,14 @@ class World {
   void RemoveRoot(SceneObject* obj);
   void AddRoot(SceneObject* obj, Scene& scene);
 
+  // Hooks are running (outside a frame): destruction waits until they return.
+  struct Busy {
+    explicit Busy(World& w);
+    ~Busy();
+    World& world;
+  };
+  int busy_ = 0;
+
   TimeState time_;
   RandomSource random_;
   double fixedAccumulator_ = 0;
