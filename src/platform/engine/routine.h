@@ -96,6 +96,10 @@ inline WaitAwaiter WaitRealtime(float seconds) { return {WaitKind::RealTime, sec
 // Resumes on the next frame.
 inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
 // Resumes on the first frame the condition holds (checked once per frame).
+// GCC 12 destroys a lambda written inside a co_await expression twice, so a
+// condition must not capture by value anything with a destructor (a
+// shared_ptr, a string): capture the routine's locals by reference (they
+// live as long as the routine) or build the lambda before the co_await.
 inline WaitAwaiter Until(std::function<bool()> pred) { return {WaitKind::Until, 0, std::move(pred)}; }
 // Resumes on the first frame the condition no longer holds.
 inline WaitAwaiter While(std::function<bool()> pred) {

@@ -22,6 +22,8 @@ void SceneObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
   if (staged_) return;
+  // The walk below must finish before anything its hooks destroy goes.
+  World::Busy busy(*world_);
   const SceneObject* p = transform_.parent();
   RefreshActive(p ? p->activeInHierarchy_ : true);
 }

@@ -1,0 +1,37 @@
+#pragma once
+// Events on a clip's timeline: an operation called by name on the animated
+// object when playback passes the event's time. Shared by animator states and
+// clip animations.
+#include <string>
+#include <vector>
+
+#include "platform/engine/arg.h"
+#include "platform/engine/reflection.h"
+
+namespace eng {
+
+struct ClipEvent {
+  float time = 0;  // seconds into the clip
+  std::string function;
+  Arg arg;
+};
+
+// How a clip's time maps onto its timeline past its end.
+enum class Repeat { None, Loop, PingPong };
+
+struct CrossedEvent {
+  double at;  // unwrapped time of this occurrence
+  const ClipEvent* event;
+};
+
+// Every occurrence of the events passed when unwrapped clip time moves from
+// `from` to `to` (either direction), in playback order: once per loop for a
+// looping clip, however large the step. `from` itself counts only when
+// `includeFrom` (the first step after the clip starts). At most `cap` occurrences.
+std::vector<CrossedEvent> CrossedEvents(const std::vector<ClipEvent>& events, float length, Repeat repeat,
+                                        double from, double to, bool includeFrom, std::size_t cap = 256);
+
+// Reads "events": [{"time": s | "normalizedTime": n, "function": "Op", "arg": v}].
+std::vector<ClipEvent> ParseClipEvents(const Json& list, float length, const std::string& where);
+
+}  // namespace eng
