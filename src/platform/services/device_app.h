@@ -1,0 +1,30 @@
+#pragma once
+// The application as the device sees it: the request to quit (the main loop
+// reads it and ends the run), the screen-sleep timeout (the window layer
+// keeps the screen awake for kNeverSleep) and the application identifier
+// used in links to the game's own store page.
+#include <string>
+
+namespace eng {
+
+class DeviceApp {
+ public:
+  DeviceApp() = delete;
+
+  static void Quit();
+  static bool quitRequested();
+  static void ClearQuit();
+
+  static constexpr int kNeverSleep = -1;
+  static constexpr int kSystemSetting = -2;
+  // Seconds of inactivity before the screen may dim, or one of the above.
+  static void SetSleepTimeout(int timeout);
+  static int sleepTimeout();
+
+  static const std::string& identifier();
+  static void SetIdentifier(std::string id);
+  // "market://details?id=" followed by the identifier.
+  static std::string StoreLink();
+};
+
+}  // namespace eng

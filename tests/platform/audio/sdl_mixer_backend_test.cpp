@@ -1,0 +1,118 @@
+// The SDL_mixer output on SDL's dummy audio driver: real mixer channels, no
+// sound card.
+#include "platform/audio/sdl_mixer_backend.h"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "audio_test_support.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/world.h"
+
+using namespace eng;
+
+namespace {
+
+struct MixerTest : ::testing::Test {
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::string error;
+    ASSERT_TRUE(mixer.Open(&error)) << error;
+    shot = AudioClips::Get("rifle_shot");
+    music = AudioClips::Get("music_menu");
+    ASSERT_TRUE(shot && music);
+  }
+  SdlMixerBackend mixer;
+  AudioClip* shot = nullptr;
+  AudioClip* music = nullptr;
+};
+
+// The channel a lone playing sound is on, and its mixer volume (0..128).
+int PlayingChannel() {
+  for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+    if (Mix_Playing(ch)) return ch;
+  return -1;
+}
+
+}  // namespace
+
+TEST_F(MixerTest, VoicesFollowTheirParameters) {
+  const VoiceId v = mixer.Start(*music, {0.5f, true, false});
+  ASSERT_NE(v, 0u);
+  VoiceStatus s = mixer.Status(v);
+  EXPECT_TRUE(s.sounding);
+  EXPECT_FALSE(s.paused);
+  EXPECT_NEAR(s.gain, 0.5f, 1.0f / 128);
+
+  mixer.Update(v, {0.25f, true, true});
+  s = mixer.Status(v);
+  EXPECT_TRUE(s.paused);
+  EXPECT_NEAR(s.gain, 0.25f, 1.0f / 128);
+  mixer.Update(v, {0.25f, true, false});
+  EXPECT_FALSE(mixer.Status(v).paused);
+
+  const VoiceId held = mixer.Start(*shot, {1.0f, false, true});
+  EXPECT_TRUE(mixer.Status(held).paused) << "a voice started paused makes no sound before it is resumed";
+  EXPECT_NEAR(mixer.Status(held).gain, 1.0f, 1.0f / 128);
+
+  mixer.Stop(v);
+  EXPECT_FALSE(mixer.Status(v).sounding);
+  EXPECT_TRUE(mixer.Status(held).sounding);
+  EXPECT_EQ(mixer.Start(*AudioClips::Create("no_data", 1.0f), {}), 0u) << "a clip made in code has nothing to play";
+}
+
+TEST_F(MixerTest, MoreVoicesThanChannelsAndReusedChannels) {
+  const int first = mixer.mixChannels();
+  std::vector<VoiceId> voices;
+  for (int i = 0; i < first + 8; ++i) voices.push_back(mixer.Start(*music, {0.1f, true, false}));
+  for (VoiceId v : voices) EXPECT_NE(v, 0u);
+  EXPECT_GE(mixer.mixChannels(), first + 8);
+  for (VoiceId v : voices) mixer.Stop(v);
+
+  // A sound that ended by itself (here: halted behind the backend's back)
+  // frees its channel for the next voice; the old handle must no longer
+  // reach that channel.
+  const VoiceId old = mixer.Start(*shot, {1.0f, false, false});
+  const int ch = PlayingChannel();
+  ASSERT_GE(ch, 0);
+  Mix_HaltChannel(ch);
+  const VoiceId fresh = mixer.Start(*music, {1.0f, true, false});
+  ASSERT_EQ(PlayingChannel(), ch) << "the freed channel is reused";
+  mixer.Update(old, {0.0f, true, true});
+  mixer.Stop(old);
+  const VoiceStatus s = mixer.Status(fresh);
+  EXPECT_TRUE(s.sounding);
+  EXPECT_FALSE(s.paused);
+  EXPECT_NEAR(s.gain, 1.0f, 1.0f / 128);
+  EXPECT_FALSE(mixer.Status(old).sounding);
+}
+
+TEST(MixerOutput, SourcesAndListenerDriveTheMixer) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  ASSERT_TRUE(Audio::UseSdlMixer());
+  AudioListener::SetVolume(0.5f);
+  {
+    World world;
+    AudioSource* radio = world.CreateObject("radio")->AddComponent<AudioSource>();
+    radio->clip = AudioClips::Get("music_gameplay");
+    radio->loop = true;
+    radio->volume = 0.5f;
+    radio->Play();
+    const int ch = PlayingChannel();
+    ASSERT_GE(ch, 0);
+    EXPECT_EQ(Mix_Volume(ch, -1), 32) << "0.5 source volume x 0.5 listener volume";
+
+    AudioListener::SetPause(true);
+    world.Step(1.0f / 60);
+    EXPECT_TRUE(Mix_Paused(ch));
+    AudioListener::SetPause(false);
+    world.Step(1.0f / 60);
+    EXPECT_FALSE(Mix_Paused(ch));
+
+    radio->Stop();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+  }
+  AudioListener::SetVolume(1.0f);
+  Audio::UseSilent();
+}
