@@ -1,0 +1,27 @@
+#include "platform/ui/ui_enum_codecs.h"
+
+#include <string>
+
+namespace eng::reflect {
+
+void LoadNamedEnum(int& out, const Json& j, LoadContext& ctx, const char* const* names, int count) {
+  if (j.is_number_integer()) {
+    const int v = j.get<int>();
+    if (v < 0 || v >= count) ctx.Fail("value " + std::to_string(v) + " is out of range 0.." + std::to_string(count - 1));
+    out = v;
+    return;
+  }
+  if (j.is_string()) {
+    const std::string s = j.get<std::string>();
+    for (int i = 0; i < count; ++i)
+      if (s == names[i]) {
+        out = i;
+        return;
+      }
+  }
+  std::string expected = "one of";
+  for (int i = 0; i < count; ++i) expected += std::string(i ? ", " : " ") + "\"" + names[i] + "\"";
+  TypeError(ctx, expected.c_str(), j);
+}
+
+}  // namespace eng::reflect
