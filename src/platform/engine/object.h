@@ -2,7 +2,9 @@
 // Base of everything the engine hands out by reference (scene objects and
 // components), and Ref<T>: a weak reference that reads as null once its target
 // has been destroyed.
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace eng {
@@ -45,9 +47,12 @@ class Ref {
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
   operator T*() const { return get(); }
-  bool operator==(const Ref& o) const { return get() == o.get(); }
-  bool operator==(const T* p) const { return get() == p; }
-  bool operator==(std::nullptr_t) const { return get() == nullptr; }
+  // Exact-match overloads, so comparing with a pointer never competes with
+  // the built-in pointer comparison through the conversion above.
+  friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+  friend bool operator==(const Ref& a, T* p) { return a.get() == p; }
+  friend bool operator==(const Ref& a, const T* p) { return a.get() == p; }
+  friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
   void Reset(T* p = nullptr) {
     ptr_ = p;
     if (p) {

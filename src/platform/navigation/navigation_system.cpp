@@ -1,0 +1,549 @@
+#include "platform/navigation/navigation_system.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "platform/engine/log.h"
+#include "platform/navigation/nav_mesh_agent.h"
+#include "platform/navigation/nav_mesh_cache.h"
+#include "platform/navigation/static_geometry_source.h"
+
+namespace eng {
+namespace {
+
+constexpr int kQueryNodes = 8192;
+constexpr int kMaxPathPolys = 1024;
+constexpr int kMaxCorners = 256;
+constexpr int kFirstCrowdCapacity = 32;
+constexpr float kCrowdMaxAgentRadius = 2.0f;
+// External moves of an agent's object up to this far slide it along the
+// mesh; farther ones teleport it.
+constexpr float kSlideReach = 1.0f;
+constexpr float kMovedEpsilon = 1e-4f;
+
+struct QueryDeleter {
+  void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
+};
+struct CrowdDeleter {
+  void operator()(dtCrowd* c) const { dtFreeCrowd(c); }
+};
+
+const float* F(const Vec3& v) { return &v.x; }
+Vec3 V(const float* p) { return Vec3(p[0], p[1], p[2]); }
+float Dist2D(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// The crowd's view of an agent's fields.
+void FillParams(NavMeshAgent& a, float maxSpeed, dtCrowdAgentParams& p) {
+  p.radius = a.radius;
+  p.height = a.height;
+  p.maxAcceleration = a.acceleration;
+  p.maxSpeed = maxSpeed;
+  p.collisionQueryRange = a.radius * 12.0f;
+  p.pathOptimizationRange = a.radius * 30.0f;
+  p.separationWeight = 2.0f;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+  if (a.obstacleAvoidanceType > 0) {
+    p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.obstacleAvoidanceType = static_cast<unsigned char>(std::min(a.obstacleAvoidanceType, 4) - 1);
+  }
+  p.userData = &a;
+}
+
+bool Pending(unsigned char targetState) {
+  return targetState == DT_CROWDAGENT_TARGET_REQUESTING || targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+         targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+}  // namespace
+
+struct NavigationSystem::Impl {
+  std::shared_ptr<const BakedNavMesh> mesh;
+  std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
+  std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
+  int crowdCapacity = kFirstCrowdCapacity;
+  dtQueryFilter filter;
+  std::vector<NavMeshAgent*> agents;
+  mutable std::vector<dtPolyRef> polys = std::vector<dtPolyRef>(kMaxPathPolys);
+  mutable std::vector<float> corners = std::vector<float>(kMaxCorners * 3);
+
+  // The mesh point nearest `p` no farther than `across` sideways and `up`
+  // vertically.
+  bool Snap(const Vec3& p, float across, float up, dtPolyRef& ref, Vec3& out) const {
+    if (!query) return false;
+    const float ext[3] = {across, up, across};
+    ref = 0;
+    float pt[3];
+    if (dtStatusFailed(query->findNearestPoly(F(p), ext, &filter, &ref, pt)) || !ref) return false;
+    out = V(pt);
+    return Dist2D(out, p) <= across + 1e-3f && std::abs(out.y - p.y) <= up + 1e-3f;
+  }
+
+  const dtCrowdAgent* Agent(const NavMeshAgent& a) const {
+    if (!crowd || a.crowdIndex_ < 0) return nullptr;
+    const dtCrowdAgent* ag = const_cast<dtCrowd&>(*crowd).getAgent(a.crowdIndex_);
+    return ag && ag->active ? ag : nullptr;
+  }
+  dtCrowdAgent* EditableAgent(const NavMeshAgent& a) {
+    if (!crowd || a.crowdIndex_ < 0) return nullptr;
+    dtCrowdAgent* ag = crowd->getEditableAgent(a.crowdIndex_);
+    return ag && ag->active ? ag : nullptr;
+  }
+
+  // Length of the path through the few corners the crowd keeps ahead of the
+  // agent; `complete` when the last of them is the end of the path.
+  static float CornerDistance(const dtCrowdAgent& ag, bool& complete) {
+    const Vec3 pos = V(ag.npos);
+    const int n = ag.ncorners;
+    complete = n == 0 || (ag.cornerFlags[n - 1] & DT_STRAIGHTPATH_END);
+    if (n == 0) return glm::length(V(ag.corridor.getTarget()) - pos);
+    float d = 0;
+    Vec3 prev = pos;
+    for (int i = 0; i < n; ++i) {
+      const Vec3 c = V(&ag.cornerVerts[3 * i]);
+      d += glm::length(c - prev);
+      prev = c;
+    }
+    return d;
+  }
+
+  // Length of the straight path from the agent to the end of its corridor.
+  float Remaining(const dtCrowdAgent& ag) const {
+    bool complete = false;
+    float d = CornerDistance(ag, complete);
+    if (complete) return d;
+    // The end lies beyond the corners the crowd keeps: walk the corridor.
+    const Vec3 pos = V(ag.npos);
+    Vec3 prev = pos;
+    int count = 0;
+    if (dtStatusFailed(query->findStraightPath(ag.npos, ag.corridor.getTarget(), ag.corridor.getPath(),
+                                               ag.corridor.getPathCount(), corners.data(), nullptr, nullptr, &count,
+                                               kMaxCorners, 0)) ||
+        count == 0)
+      return d;
+    d = 0;
+    for (int i = 0; i < count; ++i) {
+      const Vec3 c = V(&corners[static_cast<std::size_t>(3 * i)]);
+      d += glm::length(c - prev);
+      prev = c;
+    }
+    return d;
+  }
+
+  void InitCrowd() {
+    crowd.reset();
+    if (!mesh) return;
+    crowd.reset(dtAllocCrowd());
+    if (!crowd->init(crowdCapacity, kCrowdMaxAgentRadius, mesh->detour())) {
+      log::Error("navigation: the crowd could not be created");
+      crowd.reset();
+      return;
+    }
+    // Avoidance qualities low, medium, good and high.
+    static constexpr unsigned char kQuality[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
+    for (int i = 0; i < 4; ++i) {
+      dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(0);
+      p.velBias = 0.5f;
+      p.adaptiveDivs = kQuality[i][0];
+      p.adaptiveRings = kQuality[i][1];
+      p.adaptiveDepth = kQuality[i][2];
+      crowd->setObstacleAvoidanceParams(i, &p);
+    }
+  }
+};
+
+NavigationSystem::NavigationSystem(World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
+
+NavigationSystem::~NavigationSystem() {
+  for (NavMeshAgent* a : impl_->agents) a->system_ = nullptr;
+}
+
+// ---------------------------------------------------------------- mesh
+
+const std::shared_ptr<const BakedNavMesh>& NavigationSystem::mesh() const {
+  BakeIfNeeded();
+  return impl_->mesh;
+}
+
+void NavigationSystem::BakeIfNeeded() const {
+  // Baking changes the mesh the const queries read: the world's mesh is
+  // state of the system, not of a query.
+  if (!baked_ && autoBake) const_cast<NavigationSystem*>(this)->BakeStatic();
+}
+
+bool NavigationSystem::Bake(const NavBuildInput& input, std::string* error) {
+  std::string why;
+  auto m = NavMeshCache::GetOrBuild(input, settings, &why);
+  if (!m) {
+    log::Warn("navigation: no mesh baked: ", why);
+    if (error) *error = why;
+  }
+  SetMesh(std::move(m));
+  return hasMesh();
+}
+
+bool NavigationSystem::BakeStatic(std::string* error) {
+  baked_ = true;
+  NavBuildInput input;
+  CollectStaticGeometry(world_, input);
+  if (input.empty()) {
+    if (error) *error = "no static colliders";
+    SetMesh(nullptr);
+    return false;
+  }
+  return Bake(input, error);
+}
+
+void NavigationSystem::SetMesh(std::shared_ptr<const BakedNavMesh> m) {
+  baked_ = true;
+  Impl& d = *impl_;
+  d.crowd.reset();
+  d.query.reset();
+  d.mesh = std::move(m);
+  if (d.mesh) {
+    d.query.reset(dtAllocNavMeshQuery());
+    if (dtStatusFailed(d.query->init(d.mesh->detour(), kQueryNodes))) {
+      log::Error("navigation: the mesh query could not be created");
+      d.query.reset();
+      d.mesh.reset();
+    }
+  }
+  d.InitCrowd();
+  for (NavMeshAgent* a : d.agents) {
+    a->crowdIndex_ = -1;
+    a->placement_ = NavMeshAgent::Placement::Pending;
+    a->appliedSpeed_ = -1;
+  }
+  for (NavMeshAgent* a : std::vector<NavMeshAgent*>(d.agents)) EnsurePlaced(*a);
+}
+
+void NavigationSystem::OnSceneLoaded(Scene&) {
+  if (autoBake) BakeStatic();
+}
+
+// ---------------------------------------------------------------- queries
+
+bool NavigationSystem::SamplePosition(const Vec3& pos, float maxDistance, NavMeshHit& hit) const {
+  hit = NavMeshHit{};
+  BakeIfNeeded();
+  const Impl& d = *impl_;
+  if (!d.query || !(maxDistance >= 0)) return false;
+  const float ext[3] = {maxDistance, maxDistance, maxDistance};
+  dtPolyRef ref = 0;
+  float pt[3];
+  if (dtStatusFailed(d.query->findNearestPoly(F(pos), ext, &d.filter, &ref, pt)) || !ref) return false;
+  const float dist = glm::length(V(pt) - pos);
+  if (dist > maxDistance) return false;
+  hit.position = V(pt);
+  hit.normal = Vec3(0, 1, 0);
+  hit.distance = dist;
+  hit.hit = true;
+  return true;
+}
+
+bool NavigationSystem::CalculatePath(const Vec3& from, const Vec3& to, NavMeshPath& path) const {
+  path.corners.clear();
+  path.status = NavMeshPathStatus::Invalid;
+  BakeIfNeeded();
+  const Impl& d = *impl_;
+  dtPolyRef startRef, endRef;
+  Vec3 start, end;
+  if (!d.Snap(from, placeReach, placeReachUp, startRef, start) || !d.Snap(to, targetReach, targetReachUp, endRef, end))
+    return false;
+  int npolys = 0;
+  const dtStatus st =
+      d.query->findPath(startRef, endRef, F(start), F(end), &d.filter, d.polys.data(), &npolys, kMaxPathPolys);
+  if (dtStatusFailed(st) || npolys == 0) return false;
+  const bool partial = dtStatusDetail(st, DT_PARTIAL_RESULT) || d.polys[static_cast<std::size_t>(npolys - 1)] != endRef;
+  Vec3 goal = end;
+  if (partial) {
+    float c[3];
+    if (dtStatusSucceed(d.query->closestPointOnPoly(d.polys[static_cast<std::size_t>(npolys - 1)], F(end), c, nullptr)))
+      goal = V(c);
+  }
+  int count = 0;
+  if (dtStatusFailed(d.query->findStraightPath(F(start), F(goal), d.polys.data(), npolys, d.corners.data(), nullptr,
+                                               nullptr, &count, kMaxCorners, 0)) ||
+      count == 0)
+    return false;
+  for (int i = 0; i < count; ++i) path.corners.push_back(V(&d.corners[static_cast<std::size_t>(3 * i)]));
+  path.status = partial ? NavMeshPathStatus::Partial : NavMeshPathStatus::Complete;
+  return true;
+}
+
+bool NavigationSystem::Raycast(const Vec3& from, const Vec3& to, NavMeshHit& hit) const {
+  hit = NavMeshHit{};
+  BakeIfNeeded();
+  const Impl& d = *impl_;
+  dtPolyRef startRef;
+  Vec3 start;
+  if (!d.Snap(from, placeReach, placeReachUp, startRef, start)) {
+    // Not on the mesh: stopped where it starts.
+    hit.position = from;
+    hit.distance = 0;
+    hit.hit = true;
+    return true;
+  }
+  float t = 0, normal[3] = {0, 0, 0};
+  int npolys = 0;
+  if (dtStatusFailed(d.query->raycast(startRef, F(start), F(to), &d.filter, &t, normal, d.polys.data(), &npolys,
+                                      kMaxPathPolys)))
+    return false;
+  const bool stopped = t <= 1.0f;
+  Vec3 p = stopped ? start + (to - start) * t : to;
+  if (npolys > 0) {
+    float h = p.y;
+    if (dtStatusSucceed(d.query->getPolyHeight(d.polys[static_cast<std::size_t>(npolys - 1)], F(p), &h))) p.y = h;
+  }
+  hit.position = p;
+  hit.normal = V(normal);
+  hit.distance = Dist2D(start, p);
+  hit.hit = stopped;
+  return stopped;
+}
+
+// ---------------------------------------------------------------- agents
+
+std::size_t NavigationSystem::agentCount() const { return impl_->agents.size(); }
+
+std::size_t NavigationSystem::crowdAgentCount() const {
+  std::size_t n = 0;
+  for (const NavMeshAgent* a : impl_->agents) n += impl_->Agent(*a) ? 1 : 0;
+  return n;
+}
+
+void NavigationSystem::Register(NavMeshAgent& a) {
+  auto& v = impl_->agents;
+  if (std::find(v.begin(), v.end(), &a) == v.end()) v.push_back(&a);
+  a.system_ = this;
+  a.crowdIndex_ = -1;
+  a.placement_ = NavMeshAgent::Placement::Pending;
+  a.appliedSpeed_ = -1;
+  a.warnedOffMesh_ = false;
+  // Placed at once where the object stands; code that moves the object right
+  // after adding the agent is followed on the next step, so no warning yet.
+  EnsurePlaced(a, false);
+}
+
+void NavigationSystem::Unregister(NavMeshAgent& a) {
+  Impl& d = *impl_;
+  if (d.Agent(a)) d.crowd->removeAgent(a.crowdIndex_);
+  a.crowdIndex_ = -1;
+  a.placement_ = NavMeshAgent::Placement::Pending;
+  a.velocity_ = a.desired_ = Vec3(0);
+  d.agents.erase(std::remove(d.agents.begin(), d.agents.end(), &a), d.agents.end());
+}
+
+bool NavigationSystem::EnsurePlaced(NavMeshAgent& a, bool warn) {
+  using P = NavMeshAgent::Placement;
+  if (a.placement_ == P::OnMesh) return true;
+  if (a.placement_ == P::OffMesh && a.transform().version() == a.triedVersion_) return false;
+  Impl& d = *impl_;
+  const Vec3 at = a.transform().position() - Vec3(0, a.baseOffset, 0);
+  dtPolyRef ref;
+  Vec3 snapped;
+  bool placed = false;
+  if (d.crowd && d.Snap(at, std::max(placeReach, a.radius), std::max(placeReachUp, a.height), ref, snapped)) {
+    dtCrowdAgentParams p;
+    std::memset(&p, 0, sizeof p);
+    FillParams(a, a.speed, p);
+    int idx = d.crowd->addAgent(F(snapped), &p);
+    if (idx < 0) {
+      // Full: a crowd twice the size, everyone placed again.
+      d.crowdCapacity *= 2;
+      SetMesh(d.mesh);
+      return a.placement_ == P::OnMesh;
+    }
+    const dtCrowdAgent* ag = d.crowd->getAgent(idx);
+    if (ag->state == DT_CROWDAGENT_STATE_INVALID) {
+      d.crowd->removeAgent(idx);
+    } else {
+      a.crowdIndex_ = idx;
+      placed = true;
+    }
+  }
+  if (!placed) {
+    // A quiet attempt is made again (and warned about) on the next step.
+    a.placement_ = warn ? P::OffMesh : P::Pending;
+    a.triedVersion_ = a.transform().version();
+    a.velocity_ = a.desired_ = Vec3(0);
+    if (warn && !a.warnedOffMesh_ && d.mesh) {
+      a.warnedOffMesh_ = true;
+      log::Warn("navigation: agent '", a.gameObject().Path(), "' is not on the navigation mesh");
+    }
+    return false;
+  }
+  a.placement_ = P::OnMesh;
+  a.warnedOffMesh_ = false;
+  a.appliedSpeed_ = a.appliedAccel_ = a.appliedRadius_ = a.appliedHeight_ = -1;
+  a.appliedAvoidance_ = a.obstacleAvoidanceType;
+  a.position_ = snapped;
+  a.velocity_ = a.desired_ = Vec3(0);
+  if (a.updatePosition) {
+    a.transform().SetPosition(snapped + Vec3(0, a.baseOffset, 0));
+    a.written_ = a.transform().position();
+    a.writtenVersion_ = a.transform().version();
+  }
+  if (a.hasDestination_ && !AgentSetDestination(a, a.destination_)) a.hasDestination_ = false;
+  return true;
+}
+
+bool NavigationSystem::AgentSetDestination(NavMeshAgent& a, const Vec3& target) {
+  BakeIfNeeded();
+  if (!EnsurePlaced(a)) return false;
+  Impl& d = *impl_;
+  dtPolyRef ref;
+  Vec3 snapped;
+  if (!d.Snap(target, targetReach, targetReachUp, ref, snapped)) return false;
+  if (!d.crowd->requestMoveTarget(a.crowdIndex_, ref, F(snapped))) return false;
+  a.destination_ = snapped;
+  a.hasDestination_ = true;
+  return true;
+}
+
+bool NavigationSystem::AgentWarp(NavMeshAgent& a, const Vec3& pos) {
+  BakeIfNeeded();
+  Impl& d = *impl_;
+  if (d.Agent(a)) d.crowd->removeAgent(a.crowdIndex_);
+  a.crowdIndex_ = -1;
+  a.hasDestination_ = false;
+  a.placement_ = NavMeshAgent::Placement::Pending;
+  a.transform().SetPosition(pos + Vec3(0, a.baseOffset, 0));
+  return EnsurePlaced(a);
+}
+
+void NavigationSystem::AgentResetPath(NavMeshAgent& a) {
+  a.hasDestination_ = false;
+  if (impl_->Agent(a)) impl_->crowd->resetMoveTarget(a.crowdIndex_);
+}
+
+void NavigationSystem::AgentMove(NavMeshAgent& a, const Vec3& offset) {
+  BakeIfNeeded();
+  if (!EnsurePlaced(a)) return;
+  Impl& d = *impl_;
+  dtCrowdAgent* ag = d.EditableAgent(a);
+  if (!ag) return;
+  const Vec3 want = V(ag->npos) + offset;
+  ag->corridor.movePosition(F(want), d.query.get(), &d.filter);
+  dtVcopy(ag->npos, ag->corridor.getPos());
+  a.position_ = V(ag->npos);
+  if (a.updatePosition) {
+    a.transform().SetPosition(a.position_ + Vec3(0, a.baseOffset, 0));
+    a.written_ = a.transform().position();
+    a.writtenVersion_ = a.transform().version();
+  }
+}
+
+float NavigationSystem::AgentRemainingDistance(const NavMeshAgent& a) const {
+  const dtCrowdAgent* ag = impl_->Agent(a);
+  if (!ag) return std::numeric_limits<float>::infinity();
+  if (!a.hasDestination_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return 0;
+  return impl_->Remaining(*ag);
+}
+
+bool NavigationSystem::AgentPathPending(const NavMeshAgent& a) const {
+  const dtCrowdAgent* ag = impl_->Agent(a);
+  return ag && a.hasDestination_ && Pending(ag->targetState);
+}
+
+bool NavigationSystem::AgentHasPath(const NavMeshAgent& a) const {
+  const dtCrowdAgent* ag = impl_->Agent(a);
+  return ag && a.hasDestination_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID;
+}
+
+NavMeshPathStatus NavigationSystem::AgentPathStatus(const NavMeshAgent& a) const {
+  const dtCrowdAgent* ag = impl_->Agent(a);
+  if (!ag || !a.hasDestination_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return NavMeshPathStatus::Invalid;
+  return ag->partial ? NavMeshPathStatus::Partial : NavMeshPathStatus::Complete;
+}
+
+// ---------------------------------------------------------------- frame
+
+void NavigationSystem::OnAfterUpdate() { Simulate(world_.time().deltaTime); }
+
+void NavigationSystem::Simulate(float dt) {
+  BakeIfNeeded();
+  Impl& d = *impl_;
+  if (!d.crowd) return;
+  using P = NavMeshAgent::Placement;
+
+  // Before the step: place newcomers, follow objects moved by other code and
+  // hand over changed parameters.
+  for (NavMeshAgent* a : std::vector<NavMeshAgent*>(d.agents)) {
+    if (a->placement_ != P::OnMesh) {
+      EnsurePlaced(*a);
+      continue;
+    }
+    Transform& t = a->transform();
+    if (a->updatePosition && t.version() != a->writtenVersion_) {
+      const Vec3 now = t.position();
+      const Vec3 moved = now - a->written_;
+      if (glm::length(moved) > kMovedEpsilon) {
+        if (Dist2D(now, a->written_) <= kSlideReach) {
+          AgentMove(*a, moved);
+        } else {
+          const bool had = a->hasDestination_;
+          const Vec3 dest = a->destination_;
+          if (AgentWarp(*a, now - Vec3(0, a->baseOffset, 0)) && had) AgentSetDestination(*a, dest);
+          continue;
+        }
+      } else {
+        a->writtenVersion_ = t.version();
+      }
+    }
+    dtCrowdAgent* ag = d.EditableAgent(*a);
+    if (!ag) continue;
+    float maxSpeed = a->isStopped ? 0.0f : std::max(0.0f, a->speed);
+    if (a->hasDestination_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID && maxSpeed > 0) {
+      const float stop = std::max(0.0f, a->stoppingDistance);
+      const float accel = std::max(a->acceleration, 0.01f);
+      bool complete = false;
+      float left = Impl::CornerDistance(*ag, complete) - stop;
+      // The whole path is walked only when braking may be near.
+      if (!complete && left <= maxSpeed * maxSpeed / (2.0f * accel) + 0.5f) left = d.Remaining(*ag) - stop;
+      if (left <= 0) maxSpeed = 0;
+      else if (a->autoBraking) maxSpeed = std::min(maxSpeed, std::sqrt(2.0f * accel * left));
+    }
+    if (maxSpeed != a->appliedSpeed_ || a->acceleration != a->appliedAccel_ || a->radius != a->appliedRadius_ ||
+        a->height != a->appliedHeight_ || a->obstacleAvoidanceType != a->appliedAvoidance_) {
+      dtCrowdAgentParams p = ag->params;
+      FillParams(*a, maxSpeed, p);
+      d.crowd->updateAgentParameters(a->crowdIndex_, &p);
+      a->appliedSpeed_ = maxSpeed;
+      a->appliedAccel_ = a->acceleration;
+      a->appliedRadius_ = a->radius;
+      a->appliedHeight_ = a->height;
+      a->appliedAvoidance_ = a->obstacleAvoidanceType;
+    }
+  }
+
+  if (dt <= 0) return;
+  d.crowd->update(dt, nullptr);
+
+  for (NavMeshAgent* a : d.agents) {
+    const dtCrowdAgent* ag = d.Agent(*a);
+    if (!ag) continue;
+    a->position_ = V(ag->npos);
+    a->velocity_ = V(ag->vel);
+    a->desired_ = V(ag->nvel);
+    if (a->hasDestination_ && ag->targetState == DT_CROWDAGENT_TARGET_FAILED) a->hasDestination_ = false;
+    Transform& t = a->transform();
+    if (a->updatePosition) t.SetPosition(a->position_ + Vec3(0, a->baseOffset, 0));
+    if (a->updateRotation) {
+      Vec3 dir(a->velocity_.x, 0, a->velocity_.z);
+      if (glm::length(dir) > 0.05f)
+        t.SetRotation(RotateTowards(t.rotation(), LookRotation(dir), std::max(0.0f, a->angularSpeed) * dt));
+    }
+    a->written_ = t.position();
+    a->writtenVersion_ = t.version();
+  }
+}
+
+}  // namespace eng

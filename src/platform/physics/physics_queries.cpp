@@ -1,0 +1,378 @@
+// Ray, sweep and overlap queries of PhysicsScene. Filtering happens in the
+// callbacks Bullet calls per candidate, so a query allocates nothing beyond
+// what it returns. Rays walk Bullet's broadphase and meet the shapes exactly
+// (faster and closer than Bullet's convex casts); sweeps and overlaps use
+// Bullet's narrow phase.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/bullet_math.h"
+#include "platform/physics/physics_scene.h"
+#include "platform/physics/ray_shapes.h"
+#include "platform/physics/rigidbody.h"
+
+namespace eng::phys {
+namespace {
+
+constexpr float kOverlapSlop = 1e-4f;
+
+bool AcceptsCollider(const ColliderRec& r, const QueryFilter& f) {
+  if (!r.comp) return false;
+  if (r.trigger && !f.triggers) return false;
+  const SceneObject& o = r.comp->gameObject();
+  if (!InMask(f.mask, o.layer())) return false;
+  return !f.ignoreRoot || !o.transform().IsChildOf(*f.ignoreRoot);
+}
+
+// Whole objects; a body's parts are checked one by one as they are hit.
+bool AcceptsObject(const btCollisionObject* o, const QueryFilter& f) {
+  const ObjInfo* i = PhysicsScene::Info(o);
+  if (!i) return false;
+  if (i->kind == ObjInfo::Kind::Body) return i->solid;
+  return AcceptsCollider(*static_cast<const ColliderRec*>(i), f);
+}
+
+// The collider behind a hit, if the filter takes it.
+const ColliderRec* Resolve(const btCollisionObject* o, const btCollisionWorld::LocalShapeInfo* shape,
+                           const QueryFilter& f) {
+  const ColliderRec* c = PhysicsScene::ColliderAt(o, shape ? shape->m_triangleIndex : -1);
+  if (!c || (c->part && !AcceptsCollider(*c, f))) return nullptr;
+  return c;
+}
+
+btVector3 WorldNormal(const btCollisionObject* o, const btVector3& n, bool inWorld) {
+  return inWorld ? n : o->getWorldTransform().getBasis() * n;
+}
+
+struct Hit {
+  float fraction;
+  btVector3 point;
+  btVector3 normal;
+  const ColliderRec* collider;
+};
+
+// Walks the broadphase along a ray and meets each collider exactly (see
+// RayShape): the nearest hit, or every hit into `all`.
+class RayVisitor final : public btBroadphaseRayCallback {
+ public:
+  RayVisitor(const QueryFilter& f, const btVector3& from, const btVector3& dir, btScalar length, std::vector<Hit>* all)
+      : f_(f), from_(from), dir_(dir), length_(length), limit_(length), all_(all) {
+    for (int a = 0; a < 3; ++a) {
+      m_rayDirectionInverse[a] = dir[a] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[a];
+      m_signs[a] = m_rayDirectionInverse[a] < 0;
+    }
+    m_lambda_max = length;
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const ObjInfo* info = PhysicsScene::Info(o);
+    if (!info) return true;
+    if (info->kind == ObjInfo::Kind::Collider) {
+      const auto& c = *static_cast<const ColliderRec*>(info);
+      if (AcceptsCollider(c, f_)) Test(c, o->getWorldTransform());
+    } else {
+      for (const ColliderRec* part : static_cast<const BodyRec*>(info)->parts)
+        if (AcceptsCollider(*part, f_)) Test(*part, o->getWorldTransform() * part->childLocal);
+    }
+    return true;
+  }
+  Hit best{1, {0, 0, 0}, {0, 0, 0}, nullptr};
+
+ private:
+  void Test(const ColliderRec& c, const btTransform& pose) {
+    btScalar t;
+    btVector3 n;
+    if (!RayShape(c.world, pose, from_, dir_, limit_, t, n)) return;
+    if (all_) {
+      all_->push_back({t / length_, btVector3(0, 0, 0), n, &c});
+    } else if (!best.collider || t < limit_ || (t == limit_ && c.serial < best.collider->serial)) {
+      best = {t / length_, btVector3(0, 0, 0), n, &c};
+      limit_ = t;
+    }
+  }
+  const QueryFilter& f_;
+  btVector3 from_, dir_;
+  btScalar length_, limit_;
+  std::vector<Hit>* all_;
+};
+
+// Every object a swept shape meets, or only the nearest one it runs into
+// (hits it is leaving or sliding along are ignored then).
+class Sweep final : public btCollisionWorld::ConvexResultCallback {
+ public:
+  Sweep(const QueryFilter& f, const btVector3& dir, std::vector<Hit>* all) : f_(f), dir_(dir), all_(all) {}
+  bool needsCollision(btBroadphaseProxy* p) const override {
+    return AcceptsObject(static_cast<const btCollisionObject*>(p->m_clientObject), f_);
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
+    const ColliderRec* c = Resolve(r.m_hitCollisionObject, r.m_localShapeInfo, f_);
+    if (!c) return m_closestHitFraction;
+    btVector3 n = WorldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorld);
+    if (n.length2() > 0) n.normalize();
+    if (all_) {
+      all_->push_back({r.m_hitFraction, r.m_hitPointLocal, n, c});
+      return m_closestHitFraction;
+    }
+    if (n.dot(dir_) > -1e-3f) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    best = {r.m_hitFraction, r.m_hitPointLocal, n, c};
+    return r.m_hitFraction;
+  }
+  Hit best{1, {0, 0, 0}, {0, 0, 0}, nullptr};
+
+ private:
+  const QueryFilter& f_;
+  btVector3 dir_;
+  std::vector<Hit>* all_;
+};
+
+// Contacts of a probe object that is not in the world. `fn(collider, distance,
+// normal)` gets the normal that pushes the probe out.
+template <typename Fn>
+class Contacts final : public btCollisionWorld::ContactResultCallback {
+ public:
+  Contacts(const btCollisionObject* probe, const QueryFilter& f, Fn fn) : probe_(probe), f_(f), fn_(fn) {}
+  bool needsCollision(btBroadphaseProxy* p) const override {
+    return AcceptsObject(static_cast<const btCollisionObject*>(p->m_clientObject), f_);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                           const btCollisionObjectWrapper* w1, int, int index1) override {
+    const bool probeIs0 = w0->getCollisionObject() == probe_;
+    const btCollisionObject* other = probeIs0 ? w1->getCollisionObject() : w0->getCollisionObject();
+    const ColliderRec* c = PhysicsScene::ColliderAt(other, probeIs0 ? index1 : index0);
+    if (!c || (c->part && !AcceptsCollider(*c, f_))) return 0;
+    fn_(c, cp.getDistance(), probeIs0 ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB);
+    return 0;
+  }
+
+ private:
+  const btCollisionObject* probe_;
+  const QueryFilter& f_;
+  Fn fn_;
+};
+
+template <typename Fn>
+void ContactTest(btCollisionWorld& w, btCollisionShape& shape, const btTransform& pose, const QueryFilter& f, Fn fn) {
+  btCollisionObject probe;
+  probe.setCollisionShape(&shape);
+  probe.setWorldTransform(pose);
+  Contacts<Fn> cb(&probe, f, fn);
+  w.contactTest(&probe, cb);
+}
+
+// Clips a query to the world's bounds (grown by `grow`), so that long or
+// endless queries keep their precision. False when it misses them.
+bool ClipToWorld(btCollisionWorld& w, const Vec3& origin, const Vec3& dir, float grow, float& length) {
+  btVector3 lo, hi;
+  w.getBroadphase()->getBroadphaseAabb(lo, hi);
+  const Vec3 mn = ToVec(lo) - Vec3(grow + 1), mx = ToVec(hi) + Vec3(grow + 1);
+  float t0 = 0, t1 = length;
+  for (int a = 0; a < 3; ++a) {
+    if (std::abs(dir[a]) < 1e-12f) {
+      if (origin[a] < mn[a] || origin[a] > mx[a]) return false;
+      continue;
+    }
+    float ta = (mn[a] - origin[a]) / dir[a], tb = (mx[a] - origin[a]) / dir[a];
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+    if (t0 > t1) return false;
+  }
+  length = t1;
+  return length > 0;
+}
+
+bool Direction(const Vec3& dir, float maxDistance, Vec3& unit) {
+  const float len = glm::length(dir);
+  if (!(len > 1e-12f) || !(maxDistance > 0)) return false;
+  unit = dir / len;
+  return true;
+}
+
+void Fill(RaycastHit& out, const ColliderRec& c, const Vec3& point, const btVector3& normal, float distance) {
+  out.point = point;
+  out.normal = normal.length2() > 0 ? ToVec(normal.normalized()) : Vec3(0);
+  out.distance = distance;
+  out.collider = c.comp;
+  out.object = &c.comp->gameObject();
+  out.rigidbody = c.body ? c.body->comp : nullptr;
+}
+
+// Nearest first; equal distances in registration order.
+void SortHits(std::vector<Hit>& hits) {
+  std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    if (a.fraction != b.fraction) return a.fraction < b.fraction;
+    return a.collider->serial < b.collider->serial;
+  });
+}
+
+}  // namespace
+
+bool PhysicsScene::Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, const QueryFilter& f,
+                           RaycastHit* hit) {
+  SyncIfDirty();
+  Vec3 d;
+  if (!Direction(dir, maxDistance, d)) return false;
+  float length = maxDistance;
+  if (!ClipToWorld(*world_, origin, d, 0, length)) return false;
+  const btVector3 from = ToBt(origin);
+  RayVisitor visit(f, from, ToBt(d), length, nullptr);
+  world_->getBroadphase()->rayTest(from, ToBt(origin + d * length), visit);
+  if (!visit.best.collider) return false;
+  if (hit) {
+    const float distance = visit.best.fraction * length;
+    Fill(*hit, *visit.best.collider, origin + d * distance, visit.best.normal, distance);
+  }
+  return true;
+}
+
+void PhysicsScene::RaycastAll(const Vec3& origin, const Vec3& dir, float maxDistance, const QueryFilter& f,
+                              std::vector<RaycastHit>& out) {
+  out.clear();
+  SyncIfDirty();
+  Vec3 d;
+  if (!Direction(dir, maxDistance, d)) return;
+  float length = maxDistance;
+  if (!ClipToWorld(*world_, origin, d, 0, length)) return;
+  std::vector<Hit> hits;
+  const btVector3 from = ToBt(origin);
+  RayVisitor visit(f, from, ToBt(d), length, &hits);
+  world_->getBroadphase()->rayTest(from, ToBt(origin + d * length), visit);
+  SortHits(hits);
+  out.resize(hits.size());
+  for (std::size_t i = 0; i < hits.size(); ++i) {
+    const float distance = hits[i].fraction * length;
+    Fill(out[i], *hits[i].collider, origin + d * distance, hits[i].normal, distance);
+  }
+}
+
+namespace {
+// Colliders the sphere overlaps where it starts, in the order Bullet meets them.
+std::vector<const ColliderRec*> StartOverlaps(btCollisionWorld& w, btSphereShape& sphere, const Vec3& origin,
+                                              const QueryFilter& f) {
+  std::vector<const ColliderRec*> found;
+  ContactTest(w, sphere, btTransform(btQuaternion::getIdentity(), ToBt(origin)), f,
+              [&](const ColliderRec* c, float distance, const btVector3&) {
+                if (distance <= kOverlapSlop && std::find(found.begin(), found.end(), c) == found.end())
+                  found.push_back(c);
+              });
+  return found;
+}
+}  // namespace
+
+bool PhysicsScene::SphereCast(const Vec3& origin, float radius, const Vec3& dir, float maxDistance,
+                              const QueryFilter& f, RaycastHit* hit) {
+  SyncIfDirty();
+  Vec3 d;
+  if (!Direction(dir, maxDistance, d) || !(radius > 0)) return false;
+  float length = maxDistance;
+  if (!ClipToWorld(*world_, origin, d, radius, length)) return false;
+  btSphereShape sphere(radius);
+  const std::vector<const ColliderRec*> skip = StartOverlaps(*world_, sphere, origin, f);
+  std::vector<Hit> hits;
+  Sweep cb(f, ToBt(d), &hits);
+  const btQuaternion id = btQuaternion::getIdentity();
+  world_->convexSweepTest(&sphere, btTransform(id, ToBt(origin)), btTransform(id, ToBt(origin + d * length)), cb);
+  const Hit* best = nullptr;
+  for (const Hit& h : hits) {
+    if (std::find(skip.begin(), skip.end(), h.collider) != skip.end()) continue;
+    if (!best || h.fraction < best->fraction || (h.fraction == best->fraction && h.collider->serial < best->collider->serial))
+      best = &h;
+  }
+  if (!best) return false;
+  if (hit) Fill(*hit, *best->collider, ToVec(best->point), best->normal, best->fraction * length);
+  return true;
+}
+
+void PhysicsScene::SphereCastAll(const Vec3& origin, float radius, const Vec3& dir, float maxDistance,
+                                 const QueryFilter& f, std::vector<RaycastHit>& out) {
+  out.clear();
+  SyncIfDirty();
+  Vec3 d;
+  if (!Direction(dir, maxDistance, d) || !(radius > 0)) return;
+  float length = maxDistance;
+  if (!ClipToWorld(*world_, origin, d, radius, length)) return;
+  btSphereShape sphere(radius);
+  std::vector<const ColliderRec*> start = StartOverlaps(*world_, sphere, origin, f);
+  std::sort(start.begin(), start.end(), [](const ColliderRec* a, const ColliderRec* b) { return a->serial < b->serial; });
+  std::vector<Hit> hits;
+  Sweep cb(f, ToBt(d), &hits);
+  const btQuaternion id = btQuaternion::getIdentity();
+  world_->convexSweepTest(&sphere, btTransform(id, ToBt(origin)), btTransform(id, ToBt(origin + d * length)), cb);
+  hits.erase(std::remove_if(hits.begin(), hits.end(),
+                            [&](const Hit& h) { return std::find(start.begin(), start.end(), h.collider) != start.end(); }),
+             hits.end());
+  SortHits(hits);
+  out.resize(start.size() + hits.size());
+  for (std::size_t i = 0; i < start.size(); ++i) Fill(out[i], *start[i], Vec3(0), ToBt(-d), 0);
+  for (std::size_t i = 0; i < hits.size(); ++i)
+    Fill(out[start.size() + i], *hits[i].collider, ToVec(hits[i].point), hits[i].normal, hits[i].fraction * length);
+}
+
+void PhysicsScene::OverlapSphere(const Vec3& center, float radius, const QueryFilter& f, std::vector<Collider*>& out) {
+  out.clear();
+  SyncIfDirty();
+  if (!(radius >= 0)) return;
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  ContactTest(*world_, sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), f,
+              [&](const ColliderRec* c, float distance, const btVector3&) {
+                if (distance <= kOverlapSlop && std::find(out.begin(), out.end(), c->comp) == out.end())
+                  out.push_back(c->comp);
+              });
+}
+
+bool PhysicsScene::CheckSphere(const Vec3& center, float radius, const QueryFilter& f) {
+  SyncIfDirty();
+  if (!(radius >= 0)) return false;
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  bool any = false;
+  ContactTest(*world_, sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), f,
+              [&](const ColliderRec*, float distance, const btVector3&) { any = any || distance <= kOverlapSlop; });
+  return any;
+}
+
+SweepResult PhysicsScene::SweepCapsule(const Vec3& from, const Vec3& to, float radius, float height,
+                                       const QueryFilter& f) {
+  SweepResult out;
+  const Vec3 delta = to - from;
+  const float len = glm::length(delta);
+  if (len < 1e-7f) return out;
+  btCapsuleShape capsule(radius, std::max(height - 2 * radius, 0.0f));
+  Sweep cb(f, ToBt(delta / len), nullptr);
+  const btQuaternion id = btQuaternion::getIdentity();
+  world_->convexSweepTest(&capsule, btTransform(id, ToBt(from)), btTransform(id, ToBt(to)), cb);
+  if (!cb.best.collider) return out;
+  out.hit = true;
+  out.fraction = cb.best.fraction;
+  out.point = ToVec(cb.best.point);
+  out.normal = ToVec(cb.best.normal);
+  out.collider = cb.best.collider;
+  return out;
+}
+
+Vec3 PhysicsScene::Depenetration(const Vec3& center, float radius, float height, const QueryFilter& f) {
+  btCapsuleShape capsule(radius, std::max(height - 2 * radius, 0.0f));
+  // The deepest push per collider, summed over colliders.
+  struct Push {
+    const ColliderRec* c;
+    float depth;
+    btVector3 n;
+  };
+  Push pushes[16];
+  int count = 0;
+  ContactTest(*world_, capsule, btTransform(btQuaternion::getIdentity(), ToBt(center)), f,
+              [&](const ColliderRec* c, float distance, const btVector3& n) {
+                if (distance >= -kOverlapSlop) return;
+                for (int i = 0; i < count; ++i)
+                  if (pushes[i].c == c) {
+                    if (-distance > pushes[i].depth) pushes[i] = {c, -distance, n};
+                    return;
+                  }
+                if (count < 16) pushes[count++] = {c, -distance, n};
+              });
+  btVector3 total(0, 0, 0);
+  for (int i = 0; i < count; ++i) total += pushes[i].n * pushes[i].depth;
+  return ToVec(total);
+}
+
+}  // namespace eng::phys

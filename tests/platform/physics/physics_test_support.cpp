@@ -1,0 +1,4 @@
+#include "physics_test_support.h"
+
+using physicstest::ContactLog;
+SORTIE_REGISTER(ContactLog)

@@ -1,0 +1,170 @@
+// The physics world across scene loads, scene files, syncing with
+// transforms, determinism, and the static geometry other layers read.
+#include <map>
+
+#include "physics_test_support.h"
+#include "platform/physics/static_geometry.h"
+
+namespace physicstest {
+namespace {
+
+using eng::Physics;
+using eng::RaycastHit;
+
+constexpr const char* kArena = R"({"objects": [
+  {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
+  {"name": "Ball", "position": [0, 3, 0], "layer": 8, "components": [
+    {"type": "SphereCollider", "radius": 0.25, "center": [0, 0.25, 0]},
+    {"type": "Rigidbody", "mass": 3, "drag": 0.5}]},
+  {"name": "Zone", "position": [5, 0, 0], "components": [{"type": "BoxCollider", "isTrigger": true}]}
+]})";
+
+constexpr const char* kOther = R"({"objects": [
+  {"name": "Pillar", "position": [0, 1, 8], "components": [
+    {"type": "CapsuleCollider", "radius": 0.5, "height": 2}]}
+]})";
+
+bool HitsAt(const Vec3& from, const Vec3& dir, const std::string& name) {
+  RaycastHit h;
+  return Physics::Raycast(from, dir, h) && h.object->name() == name;
+}
+
+TEST_F(PhysicsTest, SceneFilesSetColliderAndBodyFields) {
+  world.scenes().AddSceneJson("Arena", kArena);
+  world.LoadScene("Arena");
+  eng::SceneObject* ball = world.Find("Ball");
+  auto* rb = ball->GetComponent<eng::Rigidbody>();
+  EXPECT_EQ(rb->mass, 3);
+  EXPECT_EQ(rb->drag, 0.5f);
+  EXPECT_TRUE(world.Find("Zone")->GetComponent<eng::Collider>()->isTrigger);
+  Steps(200);
+  // The sphere's centre is 0.25 above the object's origin: it rests at 0.
+  EXPECT_NEAR(ball->transform().position().y, 0, 0.02f);
+  EXPECT_TRUE(HitsAt(Vec3(0, 5, 0), Vec3(0, -1, 0), "Ball"));
+}
+
+TEST_F(PhysicsTest, WholeLoadsStartAFreshWorldAndAdditiveOnesAddToIt) {
+  world.scenes().AddSceneJson("Arena", kArena);
+  world.scenes().AddSceneJson("Other", kOther);
+  auto* keeper = Box("Keeper", Vec3(0, 0, -8), Vec3(1));
+  world.DontDestroyOnLoad(keeper);
+  world.LoadScene("Arena");
+  Steps(5);
+  EXPECT_TRUE(HitsAt(Vec3(0, 5, 0), Vec3(0, -1, 0), "Ball"));
+  EXPECT_TRUE(HitsAt(Vec3(0, 0, -20), Vec3(0, 0, 1), "Keeper"));
+
+  world.LoadScene("Other", eng::LoadMode::Additive);
+  EXPECT_TRUE(HitsAt(Vec3(0, 1, 20), Vec3(0, 0, -1), "Pillar"));
+  EXPECT_TRUE(HitsAt(Vec3(0, 5, 0), Vec3(0, -1, 0), "Ball"));
+
+  world.LoadScene("Other");
+  EXPECT_FALSE(Physics::Raycast(Vec3(0, 5, 0), Vec3(0, -1, 0), 100));  // the arena is gone
+  EXPECT_TRUE(HitsAt(Vec3(0, 1, 20), Vec3(0, 0, -1), "Pillar"));
+  EXPECT_TRUE(HitsAt(Vec3(0, 0, -20), Vec3(0, 0, 1), "Keeper"));  // the survivor carries on
+  Steps(5);
+  EXPECT_TRUE(HitsAt(Vec3(0, 0, -20), Vec3(0, 0, 1), "Keeper"));
+}
+
+TEST(PhysicsDeterminism, SameSceneSameSteps) {
+  auto run = [] {
+    eng::World w;
+    w.scenes().AddSceneJson("Arena", kArena);
+    w.LoadScene("Arena");
+    for (int i = 0; i < 6; ++i) {
+      auto* o = MakeBox(w, "Crate", Vec3(0.3f * i, 2 + 1.1f * i, 0.1f * i), Vec3(1));
+      o->transform().SetEulerAngles(Vec3(10.0f * i, 20.0f * i, 0));
+      o->AddComponent<eng::Rigidbody>();
+    }
+    Steps(w, 120);
+    std::vector<Vec3> out;
+    w.ForEachObject([&](eng::SceneObject& o) { out.push_back(o.transform().position()); });
+    return out;
+  };
+  EXPECT_EQ(run(), run());
+}
+
+TEST_F(PhysicsTest, QueriesSeeMovedCollidersFromTheNextSync) {
+  auto* box = Box("Box", Vec3(0, 0, 5), Vec3(1));
+  EXPECT_TRUE(HitsAt(Vec3(0, 0, -5), Vec3(0, 0, 1), "Box"));
+  box->transform().SetPosition(Vec3(10, 0, 5));
+  Physics::SyncTransforms();
+  EXPECT_FALSE(Physics::Raycast(Vec3(0, 0, -5), Vec3(0, 0, 1), 100));
+  box->transform().SetPosition(Vec3(0, 0, 5));
+  world.Step(0.001f);  // a frame without a fixed step still syncs
+  EXPECT_TRUE(HitsAt(Vec3(0, 0, -5), Vec3(0, 0, 1), "Box"));
+
+  // Changed fields and layers count too.
+  box->GetComponent<eng::BoxCollider>()->size = Vec3(1, 1, 5);
+  Physics::SyncTransforms();
+  RaycastHit h;
+  ASSERT_TRUE(Physics::Raycast(Vec3(0, 0, -5), Vec3(0, 0, 1), h));
+  EXPECT_NEAR(h.distance, 7.5f, 1e-3f);
+  box->SetLayer(14);  // a layer change is seen at once
+  EXPECT_FALSE(Physics::Raycast(Vec3(0, 0, -5), Vec3(0, 0, 1), 100, ~eng::LayerBit(14)));
+}
+
+struct StaticCase {
+  const char* what;
+  std::function<void(eng::World&)> build;
+  int count;  // static colliders reported
+};
+
+TEST(StaticGeometry, ListsOnlyStaticSolidColliders) {
+  const std::vector<StaticCase> cases = {
+      {"a box", [](eng::World& w) { MakeBox(w, "B", Vec3(0), Vec3(1)); }, 1},
+      {"a trigger", [](eng::World& w) { MakeBox(w, "T", Vec3(0), Vec3(1), 0, true); }, 0},
+      {"a rigid body's collider and its child's",
+       [](eng::World& w) {
+         auto* o = MakeBox(w, "R", Vec3(0), Vec3(1));
+         o->AddComponent<eng::Rigidbody>()->isKinematic = true;
+         MakeSphere(w, "C", Vec3(0), 1)->transform().SetParent(o);
+       },
+       0},
+      {"a character controller", [](eng::World& w) { w.CreateObject("P")->AddComponent<eng::CharacterController>(); }, 0},
+      {"an inactive object", [](eng::World& w) { MakeBox(w, "I", Vec3(0), Vec3(1))->SetActive(false); }, 0},
+      {"a disabled collider",
+       [](eng::World& w) { MakeBox(w, "D", Vec3(0), Vec3(1))->GetComponent<eng::Collider>()->SetEnabled(false); }, 0},
+      {"two on one object",
+       [](eng::World& w) { MakeBox(w, "Two", Vec3(0), Vec3(1))->AddComponent<eng::SphereCollider>(); }, 2},
+  };
+  for (const StaticCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::World w;
+    c.build(w);
+    int n = 0;
+    eng::ForEachStaticCollider(w, [&](const eng::ColliderShape&) { ++n; });
+    EXPECT_EQ(n, c.count);
+  }
+}
+
+TEST(StaticGeometry, ReportsWorldSpaceShapes) {
+  eng::World w;
+  auto* parent = w.CreateObject("Parent");
+  parent->transform().SetPosition(Vec3(10, 0, 0));
+  parent->transform().SetEulerAngles(Vec3(0, 90, 0));
+  parent->transform().SetLocalScale(Vec3(2));
+  auto* wall = MakeBox(w, "Wall", Vec3(0), Vec3(1, 2, 3), 7);
+  wall->transform().SetParent(parent, false);
+  wall->GetComponent<eng::BoxCollider>()->center = Vec3(0, 0.5f, 0);
+  auto* pipe = w.CreateObject("Pipe");
+  auto* cap = pipe->AddComponent<eng::CapsuleCollider>();
+  cap->direction = 0;
+  cap->height = 6;
+  std::map<std::string, eng::ColliderShape> got;
+  eng::ForEachStaticCollider(w, [&](const eng::ColliderShape& s) { got[s.object->name()] = s; });
+
+  ASSERT_EQ(got.size(), 2u);
+  const eng::ColliderShape& b = got["Wall"];
+  EXPECT_EQ(b.type, eng::ColliderShapeType::Box);
+  EXPECT_EQ(b.layer, 7);
+  EXPECT_NEAR(glm::distance(b.halfExtents, Vec3(1, 2, 3)), 0, 1e-5f);
+  EXPECT_NEAR(glm::distance(b.position(), Vec3(10, 1, 0)), 0, 1e-5f);
+  EXPECT_NEAR(glm::distance(Vec3(b.world * eng::Vec4(0, 0, 1, 0)), Vec3(1, 0, 0)), 0, 1e-5f);  // local z turned to x
+  const eng::ColliderShape& c = got["Pipe"];
+  EXPECT_EQ(c.type, eng::ColliderShapeType::Capsule);
+  EXPECT_EQ(c.height, 6);
+  EXPECT_NEAR(glm::distance(Vec3(c.world * eng::Vec4(0, 1, 0, 0)), Vec3(1, 0, 0)), 0, 1e-5f);  // its axis is x
+}
+
+}  // namespace
+}  // namespace physicstest
