@@ -45,6 +45,14 @@ Json ParseText(const std::string& file, const std::string& text) {
   }
 }
 
+// A component's class: "class" when given (then "type" is an ordinary
+// field, as on images and lights), else "type".
+std::string ClassKey(const Json& c) {
+  const char* k = c.contains("class") ? "class" : "type";
+  if (!c.contains(k) || !c[k].is_string()) return {};
+  return c[k].get<std::string>();
+}
+
 // One load: expands templates, builds staged objects, resolves references.
 class Loader : public LoadContext {
  public:
@@ -102,11 +110,11 @@ class Loader : public LoadContext {
         Json& comps = base["components"];
         if (!comps.is_array()) comps = Json::array();
         for (const Json& c : *it) {
-          if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-            Throw(where_, "each component needs a \"type\"");
+          if (!c.is_object() || ClassKey(c).empty())
+            Throw(where_, "each component needs a \"type\" (or \"class\" when it has a field named type)");
           Json* target = nullptr;
           for (Json& bc : comps)
-            if (bc["type"] == c["type"]) target = &bc;
+            if (ClassKey(bc) == ClassKey(c)) target = &bc;
           if (target) target->update(c);
           else comps.push_back(c);
         }
@@ -196,7 +204,8 @@ class Loader : public LoadContext {
     }
     if (d.contains("components")) {
       for (const Json& c : d["components"]) {
-        const std::string type = c["type"].get<std::string>();
+        const std::string type = ClassKey(c);
+        const char* classKey = c.contains("class") ? "class" : "type";
         Where cw = w;
         cw.component = type;
         const ClassInfo* cls = ClassRegistry::Find(type);
@@ -204,7 +213,7 @@ class Loader : public LoadContext {
         if (!cls->create) Throw(cw, "component type cannot be created (abstract)");
         Component* comp = o->AddComponent(*cls);
         for (auto f = c.begin(); f != c.end(); ++f) {
-          if (f.key() == "type") continue;
+          if (f.key() == classKey) continue;
           cw.field = f.key();
           if (f.key() == "enabled") {
             if (!f->is_boolean()) Throw(cw, "expected true or false");

@@ -4,7 +4,8 @@
 // A scene file: { "objects": [ OBJECT, ... ] }. A template file: one OBJECT.
 // OBJECT keys: "name", "template" (a template to start from), "active", "tag",
 // "layer", "position", "rotation" (Euler degrees), "scale",
-// "components": [ { "type": "ClassName", "enabled": true, FIELD: VALUE, ... } ],
+// "components": [ { "type": "ClassName", "enabled": true, FIELD: VALUE, ... } ]
+//   (write "class": "ClassName" instead when the component has a field named type),
 // "children": [ OBJECT, ... ],
 // "overrides": { "Child/Path": OBJECT-PART, ... } (changes inside a template).
 // Over a template, scalar keys replace, a component of a type the template has

@@ -45,8 +45,13 @@ World::~World() {
   // Tear down without calling hooks into half-destroyed systems: destroy
   // objects first (their hooks may still use systems), then systems.
   inFrame_ = false;
-  for (auto& s : scenes_)
-    for (SceneObject* r : std::vector<SceneObject*>(s->roots)) DestroyNow(r);
+  // A hook may destroy another root meanwhile (a component removing an object
+  // it created): skip roots that are gone by the time their turn comes.
+  for (auto& s : scenes_) {
+    const std::vector<Ref<SceneObject>> roots(s->roots.begin(), s->roots.end());
+    for (const Ref<SceneObject>& r : roots)
+      if (SceneObject* o = r.get()) DestroyNow(o);
+  }
   for (auto& [name, obj] : templateObjects_) (void)name, DiscardStaged({obj});
   for (auto& r : routines_)
     if (r->root) r->root.destroy();

@@ -92,6 +92,12 @@ TEST_F(SceneTest, TemplateCopyRemapsInternalReferencesAndKeepsExternalOnes) {
   EXPECT_EQ(a->name(), "Squad(Clone)");
 }
 
+TEST_F(SceneTest, ClassKeyLetsAFieldBeNamedType) {
+  Add("s", R"({"objects": [{"name": "A", "components": [{"class": "Recorder", "label": "x"}]}]})");
+  world.LoadScene("s");
+  EXPECT_EQ(world.Find("A")->GetComponent<Recorder>()->label, "x");
+}
+
 TEST_F(SceneTest, TemplateOverridesMergeFieldsAndChildren) {
   world.scenes().AddTemplateJson("enemy", R"({"name": "Enemy", "tag": "Enemy",
     "components": [{"type": "Quiet", "value": 5}],

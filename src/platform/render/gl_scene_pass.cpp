@@ -1,0 +1,470 @@
+#include "platform/render/gl_scene_pass.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "platform/render/camera.h"
+#include "platform/render/gl_shaders.h"
+#include "platform/render/light.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/mesh_data.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/render_registry.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/shadow_fit.h"
+
+namespace eng::gl {
+
+namespace {
+
+constexpr int kMaxPointLights = 8;
+// Big planes last, so that what stands on them hides their pixels from shading.
+constexpr int kDrawOrder[kPrimitiveMeshCount] = {static_cast<int>(PrimitiveMesh::Cube), static_cast<int>(PrimitiveMesh::Capsule),
+                                                 static_cast<int>(PrimitiveMesh::Sphere), static_cast<int>(PrimitiveMesh::Cylinder),
+                                                 static_cast<int>(PrimitiveMesh::Quad), static_cast<int>(PrimitiveMesh::Plane)};
+
+struct Frustum {
+  Vec4 planes[6];
+  explicit Frustum(const Mat4& m) {
+    const Mat4 t = glm::transpose(m);
+    planes[0] = t[3] + t[0];
+    planes[1] = t[3] - t[0];
+    planes[2] = t[3] + t[1];
+    planes[3] = t[3] - t[1];
+    planes[4] = t[3] + t[2];
+    planes[5] = t[3] - t[2];
+    for (Vec4& p : planes) p /= glm::length(Vec3(p));
+  }
+  bool Sees(const Vec3& c, float r) const {
+    for (const Vec4& p : planes)
+      if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+    return true;
+  }
+};
+
+float MaxScale(const Mat4& m) {
+  return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+}
+
+void ToBytes(const Color& c, std::uint8_t out[4]) {
+  out[0] = static_cast<std::uint8_t>(std::lround(Clamp01(c.r) * 255));
+  out[1] = static_cast<std::uint8_t>(std::lround(Clamp01(c.g) * 255));
+  out[2] = static_cast<std::uint8_t>(std::lround(Clamp01(c.b) * 255));
+  out[3] = static_cast<std::uint8_t>(std::lround(Clamp01(c.a) * 255));
+}
+
+}  // namespace
+
+ScenePass::~ScenePass() {
+  if (!instanceVbos_[0]) return;  // never set up (no GL context)
+  for (MeshGpu& m : meshes_) {
+    if (m.vao) glDeleteVertexArrays(1, &m.vao);
+    if (m.vbo) glDeleteBuffers(1, &m.vbo);
+    if (m.ibo) glDeleteBuffers(1, &m.ibo);
+  }
+  glDeleteBuffers(kInstanceBuffers, instanceVbos_);
+  if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  if (effectVao_) glDeleteVertexArrays(1, &effectVao_);
+  glDeleteBuffers(kInstanceBuffers, effectVbos_);
+}
+
+bool ScenePass::Init(std::string* error) {
+  lit_ = Program("lit", shaders::kLitVertex, shaders::kLitFragment);
+  depth_ = Program("depth", shaders::kDepthVertex, shaders::kDepthFragment);
+  sky_ = Program("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+  effect_ = Program("effect", shaders::kEffectVertex, shaders::kEffectFragment);
+  if (!lit_.ok() || !depth_.ok() || !sky_.ok() || !effect_.ok()) {
+    if (error) *error = "a scene shader failed to build (see the log)";
+    return false;
+  }
+  glGenBuffers(kInstanceBuffers, instanceVbos_);
+  for (int i = 0; i < kMeshSlots; ++i) {
+    const MeshData data = BuildPrimitive(static_cast<PrimitiveMesh>(i / 2), i % 2 ? kCoarseSegments : kDetailedSegments);
+    MeshGpu& m = meshes_[i];
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    m.radius = data.boundingRadius;
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glGenBuffers(1, &m.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    for (GLuint a = 2; a <= 10; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+  }
+  glGenVertexArrays(1, &emptyVao_);
+  glGenVertexArrays(1, &effectVao_);
+  glBindVertexArray(effectVao_);
+  glGenBuffers(kInstanceBuffers, effectVbos_);
+  for (GLuint a = 0; a <= 2; ++a) glEnableVertexAttribArray(a);
+  glBindVertexArray(0);
+  return CheckErrors("scene pass set-up");
+}
+
+GLuint ScenePass::UploadInstances() {
+  const GLuint buf = instanceVbos_[nextInstanceVbo_];
+  nextInstanceVbo_ = (nextInstanceVbo_ + 1) % kInstanceBuffers;
+  glBindBuffer(GL_ARRAY_BUFFER, buf);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all_.size() * sizeof(Instance)), all_.data(), GL_STREAM_DRAW);
+  return buf;
+}
+
+void ScenePass::DrawRun(GLuint buffer, const Run& run, FrameStats& stats) {
+  if (!run.count) return;
+  const MeshGpu& m = meshes_[run.mesh];
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  const GLsizei stride = sizeof(Instance);
+  const std::size_t base = run.first * sizeof(Instance);
+  auto at = [base](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
+  for (int c = 0; c < 4; ++c)
+    glVertexAttribPointer(static_cast<GLuint>(2 + c), 4, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(Instance, model) + sizeof(float) * 4 * static_cast<std::size_t>(c)));
+  for (int c = 0; c < 3; ++c)
+    glVertexAttribPointer(static_cast<GLuint>(6 + c), 3, GL_FLOAT, GL_FALSE, stride,
+                          at(offsetof(Instance, normal) + sizeof(float) * 3 * static_cast<std::size_t>(c)));
+  glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
+  glVertexAttribPointer(10, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, flags)));
+  glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(run.count));
+  ++stats.drawCalls;
+}
+
+namespace {
+void FillInstance(const Mat4& model, const MeshRenderer& mr, float* outModel, float* outNormal, float* outColor, float* outFlags) {
+  std::copy(&model[0][0], &model[0][0] + 16, outModel);
+  const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(model)));
+  std::copy(&n[0][0], &n[0][0] + 9, outNormal);
+  outColor[0] = mr.color.r;
+  outColor[1] = mr.color.g;
+  outColor[2] = mr.color.b;
+  outColor[3] = mr.color.a;
+  outFlags[0] = mr.receiveShadows ? 1.0f : 0.0f;
+  outFlags[1] = mr.unlit ? 1.0f : 0.0f;
+}
+}  // namespace
+
+ShadowState ScenePass::RenderShadows(const RenderRegistry& reg, const Camera* view, const QualityProfile& q, bool current,
+                                     FrameStats& stats) {
+  ShadowState s;
+  const Light* sun = reg.sun();
+  if (!q.shadows || !sun || sun->shadows == LightShadows::None || !view || q.shadowMapSize <= 0) {
+    shadowStates_[0] = shadowStates_[1] = ShadowState{};
+    return s;
+  }
+  const int slot = nextShadowMap_;
+  nextShadowMap_ = 1 - nextShadowMap_;
+  ShadowTarget& map = shadowMaps_[slot];
+  map.Ensure(q.shadowMapSize);
+  ShadowView sv;
+  sv.cameraPosition = view->transform().position();
+  sv.cameraRotation = view->transform().rotation();
+  sv.fieldOfView = view->fieldOfView;
+  sv.aspect = view->aspect();
+  sv.nearClip = view->nearClipPlane;
+  sv.distance = std::min(q.shadowDistance, view->farClipPlane);
+  sv.lightDirection = sun->transform().forward();
+  sv.mapSize = q.shadowMapSize;
+  const ShadowFrame frame = FitDirectionalShadow(sv);
+  s.on = true;
+  s.texture = map.texture();
+  s.mapSize = map.size();
+  s.soft = sun->shadows == LightShadows::Soft && q.softShadows;
+  s.viewProj = frame.viewProj;
+  s.texelWorld = frame.texelWorld;
+  s.strength = Clamp01(sun->shadowStrength);
+  s.distance = sv.distance;
+
+  const Frustum fr(frame.viewProj);
+  for (auto& v : opaque_) v.clear();
+  for (MeshRenderer* mr : reg.meshes()) {
+    if (!mr->castShadows || mr->color.a < 0.999f) continue;
+    // Shadows do not show the difference: coarse meshes always.
+    const int mesh = static_cast<int>(mr->mesh) * 2 + 1;
+    const Mat4& model = mr->transform().localToWorld();
+    if (!fr.Sees(Vec3(model[3]), meshes_[mesh].radius * MaxScale(model))) continue;
+    Instance in;
+    std::copy(&model[0][0], &model[0][0] + 16, in.model);
+    opaque_[mesh].push_back(in);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, map.fbo());
+  glViewport(0, 0, map.size(), map.size());
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  // Both faces: planes and quads cast from either side, and closed meshes
+  // lose nothing; slope-scaled offset keeps lit faces out of their own shadow.
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  depth_.Use();
+  depth_.Set("uViewProj", frame.viewProj);
+  all_.clear();
+  runs_.clear();
+  for (int m = 0; m < kMeshSlots; ++m) {
+    if (opaque_[m].empty()) continue;
+    runs_.push_back({m, all_.size(), opaque_[m].size()});
+    all_.insert(all_.end(), opaque_[m].begin(), opaque_[m].end());
+    stats.shadowCasters += static_cast<int>(opaque_[m].size());
+  }
+  if (!all_.empty()) {
+    const GLuint buf = UploadInstances();
+    for (const Run& r : runs_) DrawRun(buf, r, stats);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  shadowStates_[slot] = s;
+  const ShadowState& last = shadowStates_[1 - slot];
+  if (current || !last.on || last.mapSize != s.mapSize) return s;
+  return last;
+}
+
+void ScenePass::DrawCamera(const RenderRegistry& reg, const Camera& cam, const Viewport& vp, const ShadowState& shadow,
+                           GLuint atlas, const Vec4& dotUv, const Vec4& whiteUv, FrameStats& stats) {
+  glViewport(vp.x, vp.y, vp.width, vp.height);
+  glScissor(vp.x, vp.y, vp.width, vp.height);
+  glEnable(GL_SCISSOR_TEST);
+  const RenderSettings& env = reg.settings();
+  const Mat4 view = cam.worldToCameraMatrix();
+  const Mat4 proj = cam.projectionMatrix();
+  const Mat4 viewProj = proj * view;
+  const Vec3 camPos = cam.transform().position();
+
+  glDepthMask(GL_TRUE);
+  switch (cam.clearFlags) {
+    case CameraClearFlags::Skybox:
+    case CameraClearFlags::SolidColor: {
+      const Color c = cam.clearFlags == CameraClearFlags::SolidColor ? cam.backgroundColor : env.horizonColor;
+      glClearColor(c.r, c.g, c.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::Nothing: break;
+  }
+  // ---- gather visible meshes
+  const Frustum fr(viewProj);
+  for (auto& v : opaque_) v.clear();
+  blended_.clear();
+  // Round meshes smaller than this on screen (radius, pixels) use the coarse level.
+  constexpr float kCoarseBelowPixels = 24;
+  const float pixelsPerUnitAtOne = cam.orthographic ? static_cast<float>(vp.height) / (2 * std::max(cam.orthographicSize, 1e-3f))
+                                                    : static_cast<float>(vp.height) * 0.5f / std::tan(std::clamp(cam.fieldOfView, 1.0f, 179.0f) * 0.5f * kDeg2Rad);
+  for (MeshRenderer* mr : reg.meshes()) {
+    if (!cam.SeesLayer(mr->gameObject().layer())) continue;
+    const Mat4& model = mr->transform().localToWorld();
+    const Vec3 centre(model[3]);
+    const float radius = meshes_[static_cast<int>(mr->mesh) * 2].radius * MaxScale(model);
+    if (!fr.Sees(centre, radius)) continue;
+    const float dist = cam.orthographic ? 1.0f : std::max(glm::length(centre - camPos), 1e-3f);
+    const int mesh = static_cast<int>(mr->mesh) * 2 + (radius / dist * pixelsPerUnitAtOne < kCoarseBelowPixels ? 1 : 0);
+    if (mr->color.a < 0.999f) {
+      Blended b{glm::length(centre - camPos), mesh, {}};
+      FillInstance(model, *mr, b.inst.model, b.inst.normal, b.inst.color, b.inst.flags);
+      blended_.push_back(b);
+    } else {
+      Instance& in = opaque_[mesh].emplace_back();
+      FillInstance(model, *mr, in.model, in.normal, in.color, in.flags);
+    }
+  }
+
+  // ---- lighting uniforms
+  lit_.Use();
+  lit_.Set("uViewProj", viewProj);
+  lit_.Set("uCameraPos", camPos);
+  const Light* sun = reg.sun();
+  lit_.Set("uSunDir", sun ? glm::normalize(sun->transform().forward()) : Vec3(0, -1, 0));
+  lit_.Set("uSunColor", sun ? ToVec3(sun->color) * sun->intensity : Vec3(0));
+  lit_.Set("uAmbient", ToVec3(env.ambientLight));
+  lit_.Set("uShadowOn", shadow.on ? 1 : 0);
+  lit_.Set("uShadowSoft", shadow.soft ? 1 : 0);
+  lit_.Set("uLightViewProj", shadow.viewProj);
+  lit_.Set("uShadowStrength", shadow.strength);
+  lit_.Set("uShadowTexel", shadow.texelWorld);
+  lit_.Set("uShadowDistance", std::max(shadow.distance, 1.0f));
+  lit_.Set("uShadowMap", 1);
+  lit_.Set("uShadowMapTexel", Vec2(1.0f / static_cast<float>(std::max(shadow.mapSize, 1))));
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadow.on ? shadow.texture : 0);
+  glActiveTexture(GL_TEXTURE0);
+  std::vector<std::pair<float, const Light*>> points;
+  for (const Light* l : reg.lights())
+    if (l->type == LightType::Point && l->intensity > 0 && cam.SeesLayer(l->gameObject().layer()))
+      points.emplace_back(glm::length(l->transform().position() - camPos) - l->range, l);
+  std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  const int pointCount = std::min(static_cast<int>(points.size()), kMaxPointLights);
+  Vec4 posRange[kMaxPointLights];
+  Vec3 pointColor[kMaxPointLights];
+  for (int i = 0; i < pointCount; ++i) {
+    const Light* l = points[static_cast<std::size_t>(i)].second;
+    posRange[i] = Vec4(l->transform().position(), std::max(l->range, 1e-3f));
+    pointColor[i] = ToVec3(l->color) * l->intensity;
+  }
+  lit_.Set("uPointCount", pointCount);
+  if (pointCount) {
+    glUniform4fv(lit_.Loc("uPointPosRange"), pointCount, &posRange[0].x);
+    glUniform3fv(lit_.Loc("uPointColor"), pointCount, &pointColor[0].x);
+  }
+  lit_.Set("uFogMode", env.fog ? static_cast<int>(env.fogMode) : -1);
+  lit_.Set("uFogParams", Vec3(env.fogStartDistance, env.fogEndDistance, env.fogDensity));
+  lit_.Set("uFogColor", ToVec3(env.fogColor));
+
+  // ---- opaque, then blended back to front
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // The view flips Z (world forward is into the screen), which mirrors
+  // winding: faces counter-clockwise in world space show clockwise.
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  all_.clear();
+  runs_.clear();
+  for (int slot = 0; slot < kMeshSlots; ++slot) {
+    const int m = kDrawOrder[slot / 2] * 2 + slot % 2;
+    // Near to far: the depth test then spares the shading of hidden pixels.
+    auto& list = opaque_[m];
+    if (list.empty()) continue;
+    std::sort(list.begin(), list.end(), [&camPos](const Instance& a, const Instance& b) {
+      return glm::length(Vec3(a.model[12], a.model[13], a.model[14]) - camPos) <
+             glm::length(Vec3(b.model[12], b.model[13], b.model[14]) - camPos);
+    });
+    runs_.push_back({m, all_.size(), list.size()});
+    all_.insert(all_.end(), list.begin(), list.end());
+  }
+  const std::size_t opaqueRuns = runs_.size();
+  std::sort(blended_.begin(), blended_.end(), [](const Blended& a, const Blended& b) { return a.distance > b.distance; });
+  for (std::size_t i = 0; i < blended_.size();) {
+    Run r{blended_[i].mesh, all_.size(), 0};
+    while (i < blended_.size() && blended_[i].mesh == r.mesh) {
+      all_.push_back(blended_[i++].inst);
+      ++r.count;
+    }
+    runs_.push_back(r);
+  }
+  stats.meshesDrawn += static_cast<int>(all_.size());
+  const GLuint buf = all_.empty() ? 0 : UploadInstances();
+  for (std::size_t i = 0; i < opaqueRuns; ++i) DrawRun(buf, runs_[i], stats);
+  // The sky after the opaque geometry, only where nothing was drawn (its
+  // triangle sits on the far plane), so covered pixels are never shaded twice.
+  if (cam.clearFlags == CameraClearFlags::Skybox) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    sky_.Use();
+    sky_.Set("uInvViewProj", glm::inverse(viewProj));
+    sky_.Set("uCameraPos", camPos);
+    sky_.Set("uSkyColor", ToVec3(env.skyColor));
+    sky_.Set("uHorizonColor", ToVec3(env.fog ? env.fogColor : env.horizonColor));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    glDepthMask(GL_TRUE);
+  }
+
+  if (runs_.size() > opaqueRuns) {
+    lit_.Use();
+    glEnable(GL_CULL_FACE);
+    for (std::size_t i = opaqueRuns; i < runs_.size(); ++i) {
+      if (i == opaqueRuns) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+      }
+      DrawRun(buf, runs_[i], stats);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
+
+  // ---- lines and particles
+  BuildEffects(reg, cam, dotUv, whiteUv);
+  if (!alphaFx_.empty() || !additiveFx_.empty()) {
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    effect_.Use();
+    effect_.Set("uViewProj", viewProj);
+    effect_.Set("uTex", 0);
+    glBindTexture(GL_TEXTURE_2D, atlas);
+    glBindVertexArray(effectVao_);
+    auto draw = [&](const std::vector<EffectVertex>& v) {
+      if (v.empty()) return;
+      glBindBuffer(GL_ARRAY_BUFFER, effectVbos_[nextEffectVbo_]);
+      nextEffectVbo_ = (nextEffectVbo_ + 1) % kInstanceBuffers;
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(EffectVertex)), v.data(), GL_STREAM_DRAW);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(offsetof(EffectVertex, pos)));
+      glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(offsetof(EffectVertex, uv)));
+      glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(EffectVertex), reinterpret_cast<void*>(offsetof(EffectVertex, color)));
+      glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
+      ++stats.drawCalls;
+    };
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    draw(alphaFx_);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    draw(additiveFx_);
+    glDepthMask(GL_TRUE);
+  }
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+}
+
+void ScenePass::BuildEffects(const RenderRegistry& reg, const Camera& cam, const Vec4& dotUv, const Vec4& whiteUv) {
+  alphaFx_.clear();
+  additiveFx_.clear();
+  const Vec3 camPos = cam.transform().position();
+  const Quat camRot = cam.transform().rotation();
+  const Vec3 right = camRot * Vec3(1, 0, 0), up = camRot * Vec3(0, 1, 0);
+  auto quad = [](std::vector<EffectVertex>& out, const Vec3 c[4], const Vec4& uv, const Color& col) {
+    EffectVertex v[4];
+    const float us[4] = {uv.x, uv.z, uv.z, uv.x}, vs[4] = {uv.w, uv.w, uv.y, uv.y};
+    for (int i = 0; i < 4; ++i) {
+      v[i].pos[0] = c[i].x;
+      v[i].pos[1] = c[i].y;
+      v[i].pos[2] = c[i].z;
+      v[i].uv[0] = us[i];
+      v[i].uv[1] = vs[i];
+      ToBytes(col, v[i].color);
+    }
+    out.insert(out.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+  };
+  const Vec2 whiteCentre((whiteUv.x + whiteUv.z) * 0.5f, (whiteUv.y + whiteUv.w) * 0.5f);
+  const Vec4 solid(whiteCentre.x, whiteCentre.y, whiteCentre.x, whiteCentre.y);
+  for (const LineRenderer* lr : reg.lines()) {
+    if (!cam.SeesLayer(lr->gameObject().layer()) || lr->positions.size() < 2) continue;
+    const std::vector<Vec3> pts = lr->WorldPositions();
+    const float half = lr->width * 0.5f;
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+      const Vec3 a = pts[i], b = pts[i + 1];
+      Vec3 side = glm::cross(b - a, camPos - a);
+      if (glm::length(side) < 1e-8f) continue;
+      side = glm::normalize(side) * half;
+      const Vec3 c[4] = {a - side, b - side, b + side, a + side};
+      quad(alphaFx_, c, solid, lr->color);
+    }
+  }
+  for (const ParticleSystem* ps : reg.particles()) {
+    if (!cam.SeesLayer(ps->gameObject().layer())) continue;
+    auto& out = ps->additive ? additiveFx_ : alphaFx_;
+    for (const Particle& p : ps->particles()) {
+      const Vec3 c = ps->WorldPosition(p);
+      const float h = ps->SizeOf(p) * 0.5f;
+      const Vec3 corners[4] = {c - right * h - up * h, c + right * h - up * h, c + right * h + up * h, c - right * h + up * h};
+      quad(out, corners, dotUv, ps->ColorOf(p));
+    }
+  }
+}
+
+}  // namespace eng::gl

@@ -1,0 +1,115 @@
+#pragma once
+// Draws the 3D world for one camera: sky, instanced lit meshes with the sun's
+// shadow map, blended meshes, line strips and particle billboards (private:
+// includes GL).
+#include <string>
+#include <vector>
+
+#include "platform/render/gl_targets.h"
+#include "platform/render/gl_util.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/quality_settings.h"
+
+namespace eng {
+class Camera;
+class RenderRegistry;
+}  // namespace eng
+
+namespace eng::gl {
+
+struct FrameStats {
+  int drawCalls = 0;
+  int meshesDrawn = 0;    // instances, over every camera
+  int shadowCasters = 0;
+  int uiItems = 0;
+};
+
+struct ShadowState {
+  bool on = false;
+  bool soft = false;
+  GLuint texture = 0;  // the map to sample
+  int mapSize = 0;
+  Mat4 viewProj{1.0f};
+  float texelWorld = 0;
+  float strength = 1;
+  float distance = 0;
+};
+
+struct Viewport {
+  int x = 0, y = 0, width = 1, height = 1;
+};
+
+class ScenePass {
+ public:
+  ScenePass() = default;
+  ~ScenePass();
+  ScenePass(const ScenePass&) = delete;
+  ScenePass& operator=(const ScenePass&) = delete;
+
+  bool Init(std::string* error);
+  // Renders the sun's shadow map for `view` (the main camera); off when the
+  // quality, the light or the shadows switch says so. Two maps take turns:
+  // the frame samples the one rendered last frame (so sampling never waits
+  // for the map being drawn now, which stalls tiled and software renderers),
+  // unless `current` asks for this frame's (screenshots), or there is none.
+  ShadowState RenderShadows(const RenderRegistry& reg, const Camera* view, const QualityProfile& q, bool current,
+                            FrameStats& stats);
+  // Draws `cam` into the bound framebuffer at `vp` (of a target `targetHeight` high).
+  // `atlas` is the sprite atlas texture; `dotUv`/`whiteUv` its soft dot and white sprites.
+  void DrawCamera(const RenderRegistry& reg, const Camera& cam, const Viewport& vp, const ShadowState& shadow,
+                  GLuint atlas, const Vec4& dotUv, const Vec4& whiteUv, FrameStats& stats);
+
+ private:
+  struct Instance {
+    float model[16];
+    float normal[9];
+    float color[4];
+    float flags[2];
+  };
+  struct MeshGpu {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    float radius = 0;
+  };
+  struct EffectVertex {
+    float pos[3];
+    float uv[2];
+    std::uint8_t color[4];
+  };
+  struct Blended {
+    float distance;
+    int mesh;  // slot
+    Instance inst;
+  };
+  struct Run {
+    int mesh;  // slot
+    std::size_t first, count;
+  };
+  // Uploads `all_` once (into the next buffer of a ring, so no buffer the GPU
+  // may still read is rewritten mid-frame) and returns the buffer.
+  GLuint UploadInstances();
+  void DrawRun(GLuint buffer, const Run& run, FrameStats& stats);
+  void BuildEffects(const RenderRegistry& reg, const Camera& cam, const Vec4& dotUv, const Vec4& whiteUv);
+
+  Program lit_, depth_, sky_, effect_;
+  // Each primitive in two levels of detail: [mesh * 2] detailed, [mesh * 2 + 1] coarse.
+  static constexpr int kMeshSlots = kPrimitiveMeshCount * 2;
+  MeshGpu meshes_[kMeshSlots];
+  static constexpr int kInstanceBuffers = 16;
+  GLuint instanceVbos_[kInstanceBuffers] = {};
+  int nextInstanceVbo_ = 0;
+  GLuint emptyVao_ = 0;
+  GLuint effectVao_ = 0;
+  GLuint effectVbos_[kInstanceBuffers] = {};
+  int nextEffectVbo_ = 0;
+  ShadowTarget shadowMaps_[2];
+  ShadowState shadowStates_[2];  // what each map holds (off: nothing usable)
+  int nextShadowMap_ = 0;
+  std::vector<Instance> opaque_[kMeshSlots];
+  std::vector<Blended> blended_;
+  std::vector<Instance> all_;
+  std::vector<Run> runs_;
+  std::vector<EffectVertex> alphaFx_, additiveFx_;
+};
+
+}  // namespace eng::gl

@@ -1,0 +1,312 @@
+// Frames rendered through the real GL path (Mesa's llvmpipe with
+// SDL_VIDEODRIVER=offscreen in CI), checked by their pixels.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/render/line_renderer.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/quality_settings.h"
+#include "platform/render/renderer.h"
+#include "platform/render/touch_controls.h"
+#include "platform/ui/ui_system.h"
+#include "render_test_scene.h"
+
+namespace {
+using namespace eng;
+using rendertest::UiRect;
+
+std::string OutputDir() {
+  const char* d = std::getenv("SORTIE_SCREENSHOT_DIR");
+  return d && *d ? std::string(d) : testing::TempDir();
+}
+
+float Luma(const Color& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// Screen point (origin bottom-left) to a pixel of the top-row-first picture.
+Color PixelAt(const Pixmap& img, Vec2 screen) {
+  const int x = std::clamp(static_cast<int>(screen.x), 0, img.width - 1);
+  const int y = std::clamp(img.height - 1 - static_cast<int>(screen.y), 0, img.height - 1);
+  return img.ColorAt(x, y);
+}
+
+// Mean colour of a small square around a screen point.
+Color MeanAround(const Pixmap& img, Vec2 screen, int radius = 3) {
+  Color sum{0, 0, 0, 0};
+  int n = 0;
+  for (int dy = -radius; dy <= radius; ++dy)
+    for (int dx = -radius; dx <= radius; ++dx) {
+      const Color c = PixelAt(img, screen + Vec2(static_cast<float>(dx), static_cast<float>(dy)));
+      sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, sum.a + c.a};
+      ++n;
+    }
+  return {sum.r / static_cast<float>(n), sum.g / static_cast<float>(n), sum.b / static_cast<float>(n), 1};
+}
+
+bool IsRed(const Color& c) { return c.r > 0.5f && c.g < 0.25f && c.b < 0.25f; }
+bool IsGreen(const Color& c) { return c.g > 0.5f && c.r < 0.3f && c.b < 0.3f; }
+
+class FrameTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    WindowOptions o;
+    o.hidden = true;
+    o.vsync = false;
+    std::string error;
+    renderer = Renderer::Create(world, o, &error);
+    ASSERT_NE(renderer, nullptr) << error;
+    ASSERT_EQ(renderer->screenSize(), Vec2(1280, 720));
+    scene = rendertest::BuildTestScene(world);
+    world.Step(1 / 60.f);
+  }
+  Pixmap Frame() { return renderer->Capture(); }
+  Vec2 Project(Vec3 p) const { return Vec2(scene.camera->WorldToScreenPoint(p)); }
+  // Where the pillar's axis at height `h` throws its shadow on the ground.
+  Vec3 PillarShadow(float h = 2.2f) const {
+    const Vec3 top = scene.pillar->transform().position() + Vec3(0, h - 1.5f, 0);
+    const Vec3 d = scene.sun->transform().forward();
+    return top + d * (-top.y / d.y);
+  }
+
+  World world;
+  std::unique_ptr<Renderer> renderer;
+  rendertest::TestScene scene;
+};
+
+TEST_F(FrameTest, LitGeometryShadowTextAndPanelAreDrawn) {
+  const Pixmap img = Frame();
+  ASSERT_TRUE(WritePng(img, OutputDir() + "/render_scene.png"));
+  ASSERT_EQ(img.width, 1280);
+  ASSERT_EQ(img.height, 720);
+
+  // The red cube's front face, lit: red, and neither black nor washed out.
+  const Color front = MeanAround(img, Project({1.2f, 0.5f, 1.0f}));
+  EXPECT_TRUE(IsRed(front)) << front.r << " " << front.g << " " << front.b;
+
+  // The pillar's shadow on the ground is clearly darker than open ground beside it.
+  const Vec3 shadowAt = PillarShadow();
+  const float shaded = Luma(MeanAround(img, Project(shadowAt)));
+  const float open = Luma(MeanAround(img, Project(shadowAt + Vec3(0, 0, -1.6f))));
+  EXPECT_LT(shaded, open * 0.75f) << "shadow " << shaded << " vs open ground " << open;
+  EXPECT_TRUE(renderer->lastFrame().shadows);
+
+  // The panel (top-left, 420x120 from (24, 24)) shows its colour, and the
+  // label's white text is inside it: many white pixels, all within the label.
+  const Color panel = PixelAt(img, {24 + 400, 720 - 24 - 100});
+  EXPECT_NEAR(panel.b, rendertest::kPanel.b, 0.05f);
+  EXPECT_NEAR(panel.r, rendertest::kPanel.r, 0.05f);
+  int whiteInLabel = 0, whiteOutside = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 600; ++x) {
+      const Color c = img.ColorAt(x, y);
+      if (c.r < 0.9f || c.g < 0.9f || c.b < 0.9f) continue;
+      const bool inLabel = x >= 44 && x < 44 + 380 && y >= 44 && y < 44 + 80;
+      (inLabel ? whiteInLabel : whiteOutside)++;
+    }
+  EXPECT_GT(whiteInLabel, 1500);
+  EXPECT_EQ(whiteOutside, 0);
+}
+
+struct QualityCase {
+  const char* name;
+  int level;
+  bool shadowSwitch;
+  bool shadows;
+  int samples;
+  float sceneWidth;
+};
+void PrintTo(const QualityCase& c, std::ostream* os) { *os << c.name; }
+
+class QualityTest : public FrameTest, public testing::WithParamInterface<QualityCase> {};
+
+TEST_P(QualityTest, LevelsTradeShadowsResolutionAndMultisampling) {
+  const QualityCase& c = GetParam();
+  QualitySettings& q = world.Sys<QualitySettings>();
+  q.SetLevel(c.level);
+  q.SetShadowsEnabled(c.shadowSwitch);
+  const Pixmap img = Frame();
+  const FrameReport& r = renderer->lastFrame();
+  EXPECT_EQ(r.shadows, c.shadows);
+  EXPECT_EQ(r.msaaSamples, c.samples);
+  EXPECT_NEAR(r.sceneSize.x, c.sceneWidth, 1.0f);
+  EXPECT_EQ(img.width, 1280) << "the UI and the picture stay at screen size";
+  const Vec3 at = PillarShadow();
+  const float ratio = Luma(MeanAround(img, Project(at))) / Luma(MeanAround(img, Project(at + Vec3(0, 0, -1.6f))));
+  if (c.shadows) {
+    EXPECT_LT(ratio, 0.75f);
+  }
+  else EXPECT_GT(ratio, 0.9f);
+  EXPECT_TRUE(IsRed(MeanAround(img, Project({1.2f, 0.5f, 1.0f}))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, QualityTest,
+                         testing::Values(QualityCase{"low", 0, true, false, 0, 854}, QualityCase{"medium", 1, true, true, 0, 1280},
+                                         QualityCase{"high", 2, true, true, 4, 1280},
+                                         QualityCase{"high_shadows_switched_off", 2, false, false, 4, 1280}),
+                         [](const testing::TestParamInfo<QualityCase>& i) { return std::string(i.param.name); });
+
+TEST_F(FrameTest, LightWithoutShadowsAndFog) {
+  scene.sun->shadows = LightShadows::None;
+  Pixmap img = Frame();
+  EXPECT_FALSE(renderer->lastFrame().shadows);
+  const Vec3 at = PillarShadow();
+  EXPECT_GT(Luma(MeanAround(img, Project(at))) / Luma(MeanAround(img, Project(at + Vec3(0, 0, -1.6f)))), 0.9f);
+
+  // Thick fog turns the far ground into the fog colour and leaves the near cube red.
+  auto* env = world.FindObjectOfType<RenderSettings>();
+  env->fog = true;
+  env->fogMode = FogMode::Linear;
+  env->fogStartDistance = 9;
+  env->fogEndDistance = 14;
+  env->fogColor = {0.9f, 0.2f, 0.9f, 1};
+  img = Frame();
+  const Color far = MeanAround(img, Project({0, 0, 15}));
+  EXPECT_NEAR(far.r, 0.9f, 0.05f);
+  EXPECT_NEAR(far.g, 0.2f, 0.05f);
+  EXPECT_TRUE(IsRed(MeanAround(img, Project({1.2f, 0.5f, 1.0f}))));
+}
+
+TEST_F(FrameTest, WeaponCameraDrawsOverTheMainViewWithItsOwnMask) {
+  constexpr int kWeaponLayer = 9;
+  scene.camera->cullingMask = ~(1u << kWeaponLayer);
+  SceneObject* weaponCam = world.CreateObject("WeaponCamera", &scene.camera->gameObject());
+  auto* wc = weaponCam->AddComponent<Camera>();
+  wc->depth = 1;
+  wc->clearFlags = CameraClearFlags::Depth;
+  wc->cullingMask = 1u << kWeaponLayer;
+  wc->fieldOfView = 40;
+  wc->nearClipPlane = 0.01f;
+  // The "gun": a green box just in front of the view, inside the main camera's near plane.
+  MeshRenderer* gun = rendertest::AddMesh(world, "Gun", PrimitiveMesh::Cube, {0, 0, 0.2f}, {0.05f, 0.05f, 0.05f},
+                                          {0.1f, 0.8f, 0.1f, 1}, weaponCam);
+  gun->gameObject().SetLayer(kWeaponLayer);
+  gun->unlit = true;
+  const Vec2 centre(640, 360);
+  EXPECT_TRUE(IsGreen(MeanAround(Frame(), centre)));
+  EXPECT_EQ(Camera::main(), scene.camera) << "the weapon camera is untagged";
+
+  wc->SetEnabled(false);
+  EXPECT_FALSE(IsGreen(MeanAround(Frame(), centre))) << "the main camera culls the weapon layer";
+}
+
+TEST_F(FrameTest, CameraTextureShowsInAUiImageByName) {
+  SceneObject* mini = world.CreateObject("MinimapCamera");
+  mini->transform().SetPosition({1.2f, 8, 1.5f});
+  mini->transform().LookAt({1.2f, 0, 1.5f}, {0, 0, 1});
+  auto* mc = mini->AddComponent<Camera>();
+  mc->orthographic = true;
+  mc->orthographicSize = 0.4f;  // the red cube's top fills the view
+  mc->targetTexture = "minimap";
+  mc->targetWidth = mc->targetHeight = 128;
+  SceneObject* canvas = world.Find("Canvas");
+  SceneObject* map = UiRect(world, canvas, "Minimap", {1, 0}, {-20, 20}, {200, 200});
+  auto* img = map->AddComponent<eng::Image>();
+  img->sprite = "minimap";
+  const Pixmap frame = Frame();
+  // The image sits at the bottom-right corner, pivot there too.
+  EXPECT_TRUE(IsRed(MeanAround(frame, {1280 - 20 - 100, 20 + 100}, 10)));
+}
+
+struct FillCase {
+  const char* name;
+  FillMethod method;
+  FillOrigin origin;
+  float amount;
+  bool clockwise;
+  Vec2 filled;  // sample points in the image's 0..1 square
+  Vec2 empty;
+};
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+
+class FillTest : public FrameTest, public testing::WithParamInterface<FillCase> {};
+
+TEST_P(FillTest, FilledImagesCoverTheirAmountFromTheirOrigin) {
+  const FillCase& c = GetParam();
+  scene.camera->clearFlags = CameraClearFlags::SolidColor;
+  scene.camera->backgroundColor = Color::Black();
+  scene.camera->cullingMask = 0;
+  SceneObject* o = UiRect(world, world.Find("Canvas"), "Fill", {0, 0}, {400, 200}, {200, 200});
+  auto* img = o->AddComponent<eng::Image>();
+  img->color = {0, 1, 0, 1};
+  img->type = ImageType::Filled;
+  img->fillMethod = c.method;
+  img->fillOrigin = c.origin;
+  img->fillAmount = c.amount;
+  img->fillClockwise = c.clockwise;
+  const Pixmap frame = Frame();
+  EXPECT_TRUE(IsGreen(PixelAt(frame, Vec2(400, 200) + c.filled * 200.0f))) << c.name;
+  EXPECT_FALSE(IsGreen(PixelAt(frame, Vec2(400, 200) + c.empty * 200.0f))) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Methods, FillTest,
+    testing::Values(FillCase{"left half", FillMethod::Horizontal, FillOrigin::Origin0, 0.5f, true, {0.3f, 0.5f}, {0.7f, 0.5f}},
+                    FillCase{"right quarter", FillMethod::Horizontal, FillOrigin::Origin1, 0.25f, true, {0.9f, 0.5f}, {0.6f, 0.5f}},
+                    FillCase{"top third", FillMethod::Vertical, FillOrigin::Origin1, 0.33f, true, {0.5f, 0.9f}, {0.5f, 0.5f}},
+                    FillCase{"clockwise from top", FillMethod::Radial360, FillOrigin::Origin2, 0.5f, true, {0.8f, 0.5f}, {0.2f, 0.5f}},
+                    FillCase{"anticlockwise from top", FillMethod::Radial360, FillOrigin::Origin2, 0.5f, false, {0.2f, 0.5f}, {0.8f, 0.5f}},
+                    FillCase{"clockwise quarter from bottom", FillMethod::Radial360, FillOrigin::Origin0, 0.25f, true, {0.2f, 0.3f}, {0.8f, 0.3f}}),
+    [](const testing::TestParamInfo<FillCase>& i) {
+      std::string n = i.param.name;
+      for (char& ch : n)
+        if (ch == ' ') ch = '_';
+      return n;
+    });
+
+TEST_F(FrameTest, LinesParticlesAndTouchControlsAreDrawn) {
+  scene.camera->clearFlags = CameraClearFlags::SolidColor;
+  scene.camera->backgroundColor = Color::Black();
+  SceneObject* tracer = world.CreateObject("Tracer");
+  auto* line = tracer->AddComponent<LineRenderer>();
+  line->positions = {{-3, 1.5f, 1}, {3, 1.5f, 1}};
+  line->width = 0.08f;
+  line->color = {1, 1, 0, 1};
+  SceneObject* fx = world.CreateObject("Sparks");
+  fx->transform().SetPosition({-1.5f, 0.5f, -2});
+  auto* ps = fx->AddComponent<ParticleSystem>();
+  ps->startSpeed = 0;
+  ps->startSize = 0.6f;
+  ps->emissionRate = 0;
+  ps->burstCount = 20;
+  ps->startLifetime = 5;
+  ps->startColor = ps->endColor = {1, 1, 1, 1};
+  ps->additive = true;
+  world.Step(1 / 60.f);
+  ASSERT_EQ(ps->particleCount(), 20);
+  world.Sys<TouchControls>().visible = true;
+  world.Step(1 / 60.f);
+  const Pixmap img = Frame();
+  const Color onLine = PixelAt(img, Project({0, 1.5f, 1}));
+  EXPECT_GT(onLine.r, 0.8f);
+  EXPECT_GT(onLine.g, 0.8f);
+  EXPECT_LT(onLine.b, 0.3f);
+  EXPECT_GT(Luma(PixelAt(img, Project({-1.5f, 0.5f, -2}))), 0.9f) << "stacked additive particles";
+  // The fire button's icon is drawn at the bottom-right.
+  EXPECT_GT(Luma(MeanAround(img, {1280 - 200, 200}, 4)), 0.5f);
+  renderer->Screenshot(OutputDir() + "/render_touch.png");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RendererCreateTest, FailsCleanlyWithoutAGlCapableDisplay) {
+  // SDL's dummy driver has no OpenGL: Create must say so, not crash, and
+  // leave SDL able to open a real window afterwards.
+  const char* before = std::getenv("SDL_VIDEODRIVER");
+  const std::string saved = before ? before : "";
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  eng::World world;
+  std::string error;
+  auto r = eng::Renderer::Create(world, {}, &error);
+  if (saved.empty()) unsetenv("SDL_VIDEODRIVER");
+  else setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  EXPECT_EQ(r, nullptr);
+  EXPECT_FALSE(error.empty());
+  eng::WindowOptions o;
+  o.hidden = true;
+  eng::World again;
+  EXPECT_NE(eng::Renderer::Create(again, o, &error), nullptr) << error;
+}
+
+}  // namespace
