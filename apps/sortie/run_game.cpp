@@ -1,14 +1,21 @@
-// The game loop: headless on a fixed frame step, or in a window.
-#include <cmath>
+// The game loop: headless on a fixed frame step, or in a window on real time.
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 
+#include "core/direct_entry.h"
 #include "options.h"
+#include "platform/audio/audio.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "platform/render/renderer.h"
+#include "platform/services/device_app.h"
+#include "platform/services/device_links.h"
 #include "platform/storage/prefs.h"
 #include "platform/storage/prefs_path.h"
+#include "session.h"
 
 namespace app {
 namespace {
@@ -26,9 +33,79 @@ struct Limits {
   }
 };
 
+bool HaveDisplay() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && *driver) return true;  // offscreen, kmsdrm, ...: the user chose
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+void StartScene(eng::World& world, const Options& o) {
+  if (o.mode >= 0) {
+    if (!core::EnterMission(world, o.mode, o.episode, o.mission))
+      throw std::runtime_error("no mission for --mode " + std::to_string(o.mode) + " --episode " +
+                               std::to_string(o.episode));
+    return;
+  }
+  world.LoadScene(o.scene.empty() ? kStartupScene : o.scene);
+}
+
+int RunHeadless(eng::World& world, const Options& o, Session& session) {
+  const Limits limits{o.frames, o.seconds};
+  const float dt = static_cast<float>(o.dt);
+  while (!limits.Reached(world) && !eng::DeviceApp::quitRequested() && !session.Finished()) world.Step(dt);
+  return session.Report(world);
+}
+
+int RunWindowed(eng::World& world, const Options& o, Session& session) {
+  eng::WindowOptions wo;
+  wo.width = o.width;
+  wo.height = o.height;
+  wo.fullscreen = o.fullscreen;
+  wo.hidden = !o.screenshot.empty();
+  std::string error;
+  auto renderer = eng::Renderer::Create(world, wo, &error);
+  if (!renderer) throw std::runtime_error("cannot open the game window: " + error);
+  if (!o.screenshot.empty()) {
+    // Screenshots are reproducible: the fixed step, like a headless run.
+    const float dt = static_cast<float>(o.dt);
+    while (static_cast<std::int64_t>(world.time().frameCount) < o.atFrame) {
+      renderer->PumpEvents();
+      world.Step(dt);
+    }
+    if (!renderer->Screenshot(o.screenshot, &error)) throw std::runtime_error("screenshot failed: " + error);
+    std::printf("sortie: wrote %s (frame %lld)\n", o.screenshot.c_str(), static_cast<long long>(o.atFrame));
+    return 0;
+  }
+  eng::Audio::UseSdlMixer();
+  eng::DeviceLinks::UseDesktop();
+  const Limits limits{o.frames, o.seconds};
+  auto last = std::chrono::steady_clock::now();
+  while (renderer->PumpEvents() && !eng::DeviceApp::quitRequested() && !limits.Reached(world) && !session.Finished()) {
+    const auto now = std::chrono::steady_clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    if (dt > 0.25f) dt = 0.25f;  // a stall (window drag, breakpoint) is not game time
+    world.Step(dt);
+    renderer->RenderFrame();
+  }
+  eng::Audio::UseSilent();
+  return session.Report(world);
+}
+
 }  // namespace
 
-int RunGame(const Options& o) {
+int RunGame(const Options& given) {
+  Options o = given;
+  if (!o.headless && o.screenshot.empty() && !HaveDisplay()) {
+    std::printf("sortie: no display found; playing a headless autoplay mission instead\n");
+    o.headless = true;
+    o.autoplay = true;
+    if (o.mode < 0) o.mode = 0;
+    if (o.seconds < 0 && o.frames < 0) o.seconds = 600;
+  }
+
   const std::filesystem::path prefsPath = o.prefsFile.empty() ? eng::DefaultPrefsPath() : std::filesystem::path(o.prefsFile);
   std::unique_ptr<eng::PrefsStore> store =
       prefsPath.empty() ? std::make_unique<eng::PrefsStore>() : eng::PrefsStore::Open(prefsPath);
@@ -38,17 +115,9 @@ int RunGame(const Options& o) {
   } restore;
 
   eng::World world(o.seed);
-  const std::string scene = o.scene.empty() ? kStartupScene : o.scene;
-  world.LoadScene(scene);
-
-  const Limits limits{o.frames, o.seconds};
-  const float dt = static_cast<float>(o.dt);
-  while (!limits.Reached(world)) world.Step(dt);
-
-  std::printf("sortie: %llu frames, %.2f s of game time, scene %s\n",
-              static_cast<unsigned long long>(world.time().frameCount), world.time().time,
-              world.activeScene().name.c_str());
-  return 0;
+  Session session(world, o);
+  StartScene(world, o);
+  return o.headless ? RunHeadless(world, o, session) : RunWindowed(world, o, session);
 }
 
 }  // namespace app

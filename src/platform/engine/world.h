@@ -102,6 +102,7 @@ class World {
   // ---- Scenes
   SceneLibrary& scenes() { return library_; }
   Scene& activeScene() { return *active_; }
+  const Scene& activeScene() const { return *active_; }
   Scene& dontDestroyScene() { return *ddol_; }
   const std::vector<std::unique_ptr<Scene>>& loadedScenes() const { return scenes_; }
   // Whole loads replace every scene (survivors stay); additive adds one.

@@ -1,0 +1,31 @@
+#include "ai/crate_spawner.h"
+
+namespace {
+void Show(const eng::Ref<eng::SceneObject>& o, bool on) {
+  if (eng::SceneObject* p = o.get()) p->SetActive(on);
+}
+}  // namespace
+
+void CrateSpawner::Awake() { instance = this; }
+
+void CrateSpawner::OnDestroy() {
+  if (instance.get() == this) instance.Reset();
+}
+
+void CrateSpawner::SetCratePosition(eng::SceneObject* t) {
+  if (!t) return;
+  Offsmoke();
+  transform().SetPosition(t->transform().position() + eng::Vec3(0, kRaise, 0));
+  Show(Smoke, true);
+  Show(CrateBox, true);
+  CancelInvoke("Offsmoke");
+  Invoke("Offsmoke", kShowTime);
+}
+
+void CrateSpawner::Offsmoke() {
+  Show(Smoke, false);
+  Show(CrateBox, false);
+}
+
+SORTIE_REGISTER(CrateSpawner, SORTIE_FIELD(Smoke), SORTIE_FIELD(CrateBox), SORTIE_FIELD(CrateOn),
+                SORTIE_OP(SetCratePosition), SORTIE_OP(Offsmoke))

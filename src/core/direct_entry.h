@@ -1,0 +1,27 @@
+#pragma once
+// Straight into play without the menus (command line, tests): seeds the
+// saved state on a first run, makes the survivors the start-up scene would
+// have made (holder, sound player, loading overlay) where they are missing,
+// writes the choice into the holder and loads the gameplay scene.
+#include <string>
+
+#include "platform/engine/world.h"
+
+namespace core {
+
+// Template assets of the survivors.
+inline constexpr const char* kHolderTemplate = "MMDataPersistenceHolder";
+inline constexpr const char* kSoundManagerTemplate = "SoundManager";
+inline constexpr const char* kLoadingScreenTemplate = "LoadingScreen";
+
+// The scene a choice plays in: mode 0 the holder's entry 0 of
+// episodeSceneName, mode 2 the entry of `episode`; empty when there is none
+// (team deathmatch battlegrounds are chosen by match finding).
+std::string MissionSceneFor(int mode, int episode);
+
+// mode 0 story, 1 team deathmatch, 2 environment missions; episode and
+// mission 0-based. Returns false, after logging why, when the choice has no
+// scene. The load takes effect at once outside a frame, else at its end.
+bool EnterMission(eng::World& world, int mode, int episode, int mission);
+
+}  // namespace core

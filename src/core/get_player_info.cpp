@@ -1,0 +1,11 @@
+#include "core/get_player_info.h"
+
+#include "platform/storage/prefs.h"
+
+void getplayerInfo::Start() {
+  const std::string name = eng::Prefs::GetString("PlayerName");
+  for (const auto& t : Name)
+    if (eng::Text* p = t.get()) p->SetText(name);
+}
+
+SORTIE_REGISTER(getplayerInfo, SORTIE_FIELD(Name), SORTIE_FIELD(flag), SORTIE_FIELD(flagsSprites))

@@ -1,0 +1,27 @@
+#include "core/loading_screen.h"
+
+#include "platform/engine/world.h"
+
+void LoadingScreen::Awake() {
+  instance = this;
+  gameObject().world().DontDestroyOnLoad(&gameObject());
+}
+
+void LoadingScreen::ShowLoading(std::function<void()> action) {
+  core::ResetBars({txt_percent, LongFillbar, ShortFillbar});
+  StartCoroutine(LoadingRoutine(std::move(action)));
+}
+
+eng::Routine LoadingScreen::LoadingRoutine(std::function<void()> action) {
+  if (eng::SceneObject* bg = Loading_BG.get()) bg->SetActive(true);
+  core::ShowRandomTip(txt_Tips.get(), Tips);
+  const int steps = gameObject().world().random().Range(60, 100);
+  co_await core::RunProgress({txt_percent, LongFillbar, ShortFillbar}, steps, loadingstatusTim);
+  if (action) action();
+  co_await eng::WaitRealtime(waitTim);
+  if (eng::SceneObject* bg = Loading_BG.get()) bg->SetActive(false);
+}
+
+SORTIE_REGISTER(LoadingScreen, SORTIE_FIELD(Loading_BG), SORTIE_FIELD(txt_Tips), SORTIE_FIELD(txt_percent),
+                SORTIE_FIELD(LongFillbar), SORTIE_FIELD(ShortFillbar), SORTIE_FIELD(loadingstatusTim),
+                SORTIE_FIELD(waitTim), SORTIE_FIELD(Tips))

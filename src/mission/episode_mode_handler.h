@@ -1,0 +1,57 @@
+#pragma once
+// Story-mission play: turns the chosen mission into an enemy budget, releases
+// enemies in waves at spawn points, marks the player's spawn point, places a
+// companion, and forwards the end of the mission to the HUD.
+#include <vector>
+
+#include "core/mm_data_persistence_holder.h"
+#include "platform/engine/component.h"
+#include "platform/engine/random.h"
+
+class GameManagerScript;
+class GP_UIManagerScript;
+
+class EpisodeModeHandler : public eng::Component {
+  SORTIE_COMPONENT(EpisodeModeHandler, eng::Component)
+ public:
+  static inline eng::Ref<EpisodeModeHandler> Instance;
+  // The name the chosen player spawn point takes.
+  static constexpr const char* kSpawnedPointName = "Spawned POINT";
+
+  int selectedLevelCount = 0;
+  int enemiesInSelectedLevel = 0;
+  eng::Ref<GameManagerScript> GM;
+  eng::Ref<MMDataPersistenceHolderScript> msh;
+  eng::Ref<eng::SceneObject> PSpawnHolder;  // children: player spawn points
+  eng::Ref<eng::SceneObject> SSpawnHolder;  // children: fallback enemy spawn points
+  int maxEnemiesToBeSpawn = 4;
+  int aliveEnemies = 0;
+  int killedEnemies = 0;
+  int onHoldEnemies = 0;
+  std::vector<eng::Ref<eng::SceneObject>> EnemiesSpawnPoints;
+  bool allEnemiesSpawned = false;
+  eng::Ref<GP_UIManagerScript> UIManager_;
+  bool isOnceFCompanion = false;
+
+  void Awake() override;
+  void OnEnable() override;
+
+  // Releases the next wave: 3 to 7 enemies while the budget lasts.
+  void SpawnEnemy();
+  void SpawnPlayerOnRandomPlace();
+  void SpawnF_CompanionOnRewardedVideo();
+  void ResetPlayerPos_();
+  void ShowVictoryTag();
+  void ShowMissionCompleteScreen();
+  void ShowMissionCompleteWithOutDelay();
+
+  // The enemy budget of `mission` (0-based): drawn (and stored back into
+  // `stats`) when the mission asks for a random count or has no data, else
+  // the fixed count; more than 25 becomes a draw from 25..29.
+  static int ComputeBudget(LevelStats* stats, int mission, eng::RandomSource& random);
+
+ private:
+  GP_UIManagerScript* Hud();
+  void PlaceOneEnemy();
+  eng::SceneObject* RandomChild(eng::SceneObject* holder);
+};

@@ -1,0 +1,19 @@
+#include "mission/mission_start_script.h"
+
+#include "mission/episode_mode_handler.h"
+#include "mission/game_manager.h"
+
+void MissionStartScript::Start() {
+  GameManagerScript* gm = GameManagerScript::Instance;
+  EpisodeModeHandler* episode = EpisodeModeHandler::Instance;
+  if (!gm || !episode || gm->selectedMode() != 0) return;
+  if (placePlayer) {
+    eng::SceneObject* spawns = episode->PSpawnHolder.get();
+    eng::SceneObject* point = spawns ? spawns->transform().Find(EpisodeModeHandler::kSpawnedPointName) : nullptr;
+    if (point) gm->ResetPlayerFPSPosition(point);
+    else episode->ResetPlayerPos_();
+  }
+  if (startSpawning) gm->StartEnemySpawning();
+}
+
+SORTIE_REGISTER(MissionStartScript, SORTIE_FIELD(placePlayer), SORTIE_FIELD(startSpawning))

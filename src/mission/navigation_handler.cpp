@@ -1,0 +1,3 @@
+#include "mission/navigation_handler.h"
+
+SORTIE_REGISTER(NavigationHandlerScript)

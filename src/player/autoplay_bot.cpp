@@ -1,0 +1,387 @@
+#include "player/autoplay_bot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "mission/game_manager.h"
+#include "mission/gp_ui_manager.h"
+#include "platform/engine/world.h"
+#include "platform/input/input_system.h"
+#include "platform/input/scripted_input.h"
+#include "platform/navigation/navigation_system.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "player/camerarotate.h"
+#include "player/generic_shooter.h"
+#include "player/playercontroller.h"
+#include "player/playerrotate.h"
+#include "player/weaponselector.h"
+
+namespace {
+
+constexpr int kEnemyLayer = 14;
+constexpr int kPlayerLayer = 8;
+constexpr int kWeaponLayer = 9;
+constexpr float kSearchRadius = 120;
+
+// What the bot's eyes and the player's rays are stopped by.
+constexpr eng::LayerMask kSightMask =
+    eng::kDefaultRaycastLayers & ~eng::LayerBits({kPlayerLayer, kWeaponLayer});
+
+eng::Vec3 Flat(eng::Vec3 v) {
+  v.y = 0;
+  const float l = glm::length(v);
+  return l > 1e-5f ? v / l : eng::Vec3(0);
+}
+
+float YawOf(const eng::Vec3& d) { return std::atan2(d.x, d.z) * eng::kRad2Deg; }
+float PitchOf(const eng::Vec3& d) { return std::atan2(d.y, std::hypot(d.x, d.z)) * eng::kRad2Deg; }
+
+// The soldier a body part belongs to: the highest ancestor still on the enemy layer.
+eng::SceneObject* EnemyRoot(eng::SceneObject& part) {
+  eng::SceneObject* r = &part;
+  while (eng::SceneObject* p = r->transform().parent()) {
+    if (p->layer() != kEnemyLayer) break;
+    r = p;
+  }
+  return r;
+}
+
+genericShooter* HeldGun(weaponselector* sel) {
+  if (!sel) return nullptr;
+  eng::SceneObject* w = sel->WeaponObject(sel->heldWeaponID());
+  return w && w->activeInHierarchy() ? w->GetComponentInChildren<genericShooter>() : nullptr;
+}
+
+}  // namespace
+
+AutoplayBot* AutoplayBot::Attach(eng::World& world) {
+  eng::SceneObject* o = world.CreateObject("AutoplayBot");
+  world.DontDestroyOnLoad(o);
+  world.Sys<eng::InputSystem>().scripted();  // the bot's input source exists from now on
+  return o->AddComponent<AutoplayBot>();
+}
+
+bool AutoplayBot::FindPlayer() {
+  if (player_) return true;
+  eng::World& w = gameObject().world();
+  playercontroller* pc = w.FindObjectOfType<playercontroller>();
+  if (!pc) return false;
+  player_.Reset(pc);
+  yaw_.Reset(pc->GetComponent<playerrotate>());
+  pitch_.Reset(pc->GetComponentInChildren<camerarotate>());
+  weapons_.Reset(pc->GetComponent<weaponselector>());
+  camera_.Reset(pitch_ ? &pitch_->gameObject() : &pc->gameObject());
+  path_.clear();
+  target_.Reset();
+  return true;
+}
+
+eng::Vec3 AutoplayBot::ViewPosition() const {
+  if (eng::SceneObject* c = camera_.get()) return c->transform().position();
+  return player_ ? player_->transform().position() + eng::Vec3(0, 1.7f, 0) : eng::Vec3(0);
+}
+
+eng::Vec3 AutoplayBot::ViewForward() const {
+  if (eng::SceneObject* c = camera_.get()) return c->transform().forward();
+  return player_ ? player_->transform().forward() : eng::Vec3(0, 0, 1);
+}
+
+void AutoplayBot::UpdateResult() {
+  eng::World& w = gameObject().world();
+  GameManagerScript* gm = GameManagerScript::Instance.get();
+  if (!gm) return;
+  result_.kills = gm->totalKilledEnemies;
+  result_.killTarget = gm->totalInLevelEnemy;
+  result_.headshots = gm->totalHeadshot;
+  result_.gameTime = w.time().time - w.time().sceneLoadTime;
+  if (result_.finished()) return;
+  if (gm->victoryDeclared()) {
+    result_.outcome = AutoplayResult::Outcome::Victory;
+    return;
+  }
+  if (GP_UIManagerScript* hud = GP_UIManagerScript::instance.get()) {
+    if (hud->Screens.size() > 2)
+      if (eng::SceneObject* failed = hud->Screens[2].get(); failed && failed->activeInHierarchy())
+        result_.outcome = AutoplayResult::Outcome::Defeat;
+  }
+}
+
+bool AutoplayBot::Sees(const eng::Vec3& from, const eng::Vec3& point, const eng::SceneObject& root) const {
+  eng::RaycastHit hit;
+  if (!eng::Physics::Linecast(from, point, hit, kSightMask, eng::QueryTriggerInteraction::Ignore)) return true;
+  return hit.object && hit.object->transform().IsChildOf(root);
+}
+
+void AutoplayBot::Look() {
+  enemies_.clear();
+  playercontroller* pc = player_.get();
+  if (!pc) return;
+  const eng::Vec3 me = pc->transform().position();
+  const eng::Vec3 eye = ViewPosition();
+  for (eng::Collider* c : eng::Physics::OverlapSphere(me, kSearchRadius, eng::LayerBit(kEnemyLayer),
+                                                      eng::QueryTriggerInteraction::Ignore)) {
+    eng::SceneObject& part = c->gameObject();
+    const bool head = part.CompareTag("Headshot");
+    if (!head && !part.CompareTag("HitBox")) continue;
+    eng::SceneObject* root = EnemyRoot(part);
+    auto it = std::find_if(enemies_.begin(), enemies_.end(), [&](const Enemy& e) { return e.root.get() == root; });
+    if (it == enemies_.end()) {
+      enemies_.push_back({});
+      it = enemies_.end() - 1;
+      it->root.Reset(root);
+      it->body = c->worldShape().position();
+    }
+    const eng::Vec3 p = c->worldShape().position();
+    if (head) {
+      it->head = p;
+      it->hasHead = true;
+    } else if (p.y > it->body.y || !it->root) {
+      it->body = p;  // the highest body box: the chest
+    }
+  }
+  for (Enemy& e : enemies_) {
+    e.distance = glm::length(e.body - eye);
+    if (e.distance > engageRange) continue;
+    e.visible = Sees(eye, e.body, *e.root);
+    e.headVisible = e.hasHead && Sees(eye, e.head, *e.root);
+    e.visible = e.visible || e.headVisible;
+  }
+  // Keep to the current target while it stays in view; else the nearest in view.
+  const Enemy* best = nullptr;
+  for (const Enemy& e : enemies_) {
+    if (!e.visible) continue;
+    const float score = e.distance - (e.root.get() == target_.get() ? 8.0f : 0.0f);
+    if (!best || score < best->distance - (best->root.get() == target_.get() ? 8.0f : 0.0f)) best = &e;
+  }
+  const double now = gameObject().world().time().time;
+  if (best) {
+    target_ = best->root;
+    lastSeenTarget_ = now;
+    lastTargetPos_ = best->body;
+  } else if (target_ && now - lastSeenTarget_ > 6) {
+    target_.Reset();
+  }
+  if (target_ && !target_->activeInHierarchy()) target_.Reset();
+}
+
+bool AutoplayBot::CrosshairOnEnemy() const {
+  eng::RaycastHit hit;
+  if (!eng::Physics::Raycast(ViewPosition(), ViewForward(), hit, engageRange * 1.5f, kSightMask,
+                             eng::QueryTriggerInteraction::Ignore))
+    return false;
+  return hit.object && hit.object->layer() == kEnemyLayer &&
+         (hit.object->CompareTag("HitBox") || hit.object->CompareTag("Headshot"));
+}
+
+void AutoplayBot::AimAt(const eng::Vec3& point, float dt) {
+  playerrotate* yaw = yaw_.get();
+  camerarotate* pitch = pitch_.get();
+  if (!yaw || !pitch) return;
+  eng::ScriptedInput& in = gameObject().world().Sys<eng::InputSystem>().scripted();
+  const eng::Vec3 to = point - ViewPosition();
+  if (glm::length(to) < 0.1f) return;
+  const float maxStep = turnSpeed * std::max(dt, 1e-3f);
+  // Against where the look components are heading, not where they are yet:
+  // they ease toward their target rotation.
+  const eng::Transform& body = yaw->transform();
+  const eng::Quat parent = body.parent() ? body.parent()->transform().rotation() : eng::Quat(1, 0, 0, 0);
+  const float yawNow = YawOf(parent * yaw->tRotation * eng::Vec3(0, 0, 1));
+  const float dYaw = std::clamp(eng::WrapAngle(YawOf(to) - yawNow), -maxStep, maxStep);
+  const float pitchNow = PitchOf(pitch->tRotation * eng::Vec3(0, 0, 1));
+  const float dPitch = std::clamp(PitchOf(to) - pitchNow, -maxStep, maxStep);
+  const float sx = aimHeld_ ? yaw->aimSens : yaw->normalSens;
+  const float sy = aimHeld_ ? pitch->aimSens : pitch->normalSens;
+  if (sx > 0 && std::abs(dYaw) > 1e-3f) in.AddAxisDelta("Mouse X", dYaw / sx);
+  if (sy > 0 && std::abs(dPitch) > 1e-3f) in.AddAxisDelta("Mouse Y", dPitch / sy);
+}
+
+void AutoplayBot::Move(const eng::Vec3& worldDir, float dt) {
+  eng::ScriptedInput& in = gameObject().world().Sys<eng::InputSystem>().scripted();
+  const eng::Vec3 f = Flat(ViewForward());
+  const eng::Vec3 r(f.z, 0, -f.x);
+  const eng::Vec3 d = Flat(worldDir);
+  float v = glm::dot(d, f);
+  float h = glm::dot(d, r);
+  if (glm::length(worldDir) < 1e-3f) v = h = 0;
+  in.SetAxis("Vertical", std::clamp(v, -1.0f, 1.0f));
+  in.SetAxis("Horizontal", std::clamp(h, -1.0f, 1.0f));
+}
+
+void AutoplayBot::SetFire(bool on) {
+  if (on == fireHeld_) return;
+  fireHeld_ = on;
+  eng::ScriptedInput& in = gameObject().world().Sys<eng::InputSystem>().scripted();
+  if (on) in.Press("Fire1");
+  else in.Release("Fire1");
+}
+
+void AutoplayBot::SetAim(bool on) {
+  if (on == aimHeld_) return;
+  aimHeld_ = on;
+  eng::ScriptedInput& in = gameObject().world().Sys<eng::InputSystem>().scripted();
+  if (on) in.Press("Aim");
+  else in.Release("Aim");
+}
+
+void AutoplayBot::Tap(const char* button) { gameObject().world().Sys<eng::InputSystem>().scripted().Tap(button); }
+
+void AutoplayBot::Steer(float dt) {
+  eng::World& w = gameObject().world();
+  const double now = w.time().time;
+  playercontroller* pc = player_.get();
+  const eng::Vec3 me = pc->transform().position();
+  eng::RandomSource& rnd = w.random();
+
+  // The target's parts as they stand this frame.
+  Enemy* tgt = nullptr;
+  for (Enemy& e : enemies_)
+    if (e.root.get() == target_.get()) tgt = &e;
+  if (tgt && tgt->root) {
+    for (eng::Collider* c : tgt->root->GetComponentsInChildren<eng::Collider>()) {
+      if (!c->registered()) continue;
+      if (c->gameObject().CompareTag("Headshot")) tgt->head = c->worldShape().position();
+      else if (c->gameObject().CompareTag("HitBox") && c->worldShape().position().y >= tgt->body.y - 0.3f)
+        tgt->body = c->worldShape().position();
+    }
+  }
+  const bool fighting = tgt && tgt->visible && now - lastSeenTarget_ < 0.5;
+
+  // Where to go: the target, else the nearest enemy the bot knows of.
+  eng::Vec3 goal = me;
+  bool hasGoal = false;
+  if (target_) {
+    goal = lastTargetPos_;
+    hasGoal = true;
+  } else {
+    float best = 1e9f;
+    for (const Enemy& e : enemies_)
+      if (e.distance < best) {
+        best = e.distance;
+        goal = e.body;
+        hasGoal = true;
+      }
+  }
+  if (hasGoal && (now >= nextPlan_ || glm::length(goal - pathGoal_) > 3)) {
+    nextPlan_ = now + 1.0;
+    pathGoal_ = goal;
+    eng::NavMeshPath path;
+    path_.clear();
+    corner_ = 0;
+    if (w.Sys<eng::NavigationSystem>().CalculatePath(me, goal, path) && path.status != eng::NavMeshPathStatus::Invalid)
+      path_ = path.corners;
+  }
+  eng::Vec3 along(0);
+  while (corner_ < path_.size() && std::hypot(path_[corner_].x - me.x, path_[corner_].z - me.z) < 0.7f) ++corner_;
+  if (corner_ < path_.size()) along = Flat(path_[corner_] - me);
+  else if (hasGoal) along = Flat(goal - me);
+
+  // Unsticking: no headway for a while although it walks.
+  if (glm::length(me - progressFrom_) > 0.8f) {
+    progressFrom_ = me;
+    progressSince_ = now;
+  } else if (now - progressSince_ > 1.5 && now >= unstickUntil_ && !fighting) {
+    unstickUntil_ = now + 0.7;
+    unstickSide_ = rnd.Range(0, 2) == 0 ? -1.0f : 1.0f;
+    progressSince_ = now;
+    Tap("Jump");
+  }
+
+  genericShooter* gun = HeldGun(weapons_.get());
+  if (fighting) {
+    const float dist = std::hypot(tgt->body.x - me.x, tgt->body.z - me.z);
+    const bool head = tgt->headVisible && tgt->distance < headshotRange;
+    AimAt(head ? tgt->head : tgt->body, dt);
+    SetAim(!passive && dist > 12);
+    SetFire(!passive && CrosshairOnEnemy() && !(gun && gun->isreloading));
+    if (!passive && gun && gun->currentammo <= 0 && !gun->isreloading) Tap("Reload");
+    if (now >= nextStrafeFlip_) {
+      strafe_ = -strafe_;
+      nextStrafeFlip_ = now + rnd.Range(1.0f, 2.2f);
+    }
+    const eng::Vec3 toT = Flat(tgt->body - me);
+    const eng::Vec3 side(toT.z, 0, -toT.x);
+    eng::Vec3 dir = side * strafe_ * 0.8f;
+    if (passive || dist > preferredRange * 1.6f) dir = along + side * strafe_ * 0.3f;
+    else if (dist < preferredRange * 0.4f) dir -= toT;
+    Move(dir, dt);
+    return;
+  }
+
+  SetFire(false);
+  SetAim(false);
+  if (!passive && gun && !gun->isreloading && gun->currentammo < gun->clipSize / 2 && gun->ammo > 0 && now >= nextReload_) {
+    nextReload_ = now + 2;
+    Tap("Reload");
+  }
+  if (!passive && pc->hitpoints < pc->maxhitpoints * 0.35f && now >= nextKit_) {
+    nextKit_ = now + 6;
+    Tap("Melee");  // the health-kit button
+  }
+
+  // A hidden enemy close by: a grenade over its cover.
+  if (target_ && !passive && useGrenades && weapons_ && weapons_->grenade > 0) {
+    const float d = std::hypot(lastTargetPos_.x - me.x, lastTargetPos_.z - me.z);
+    if (d > 7 && d < 24 && now - lastSeenTarget_ > 1.0 && now >= nextGrenade_) {
+      if (grenadeAimUntil_ <= 0) grenadeAimUntil_ = now + 0.4;
+      AimAt(lastTargetPos_ + eng::Vec3(0, d * 0.35f, 0), dt);
+      Move(eng::Vec3(0), dt);
+      if (now >= grenadeAimUntil_) {
+        Tap("ThrowGrenade");
+        result_.grenades += 1;
+        grenadeAimUntil_ = 0;
+        nextGrenade_ = now + 9;
+      }
+      return;
+    }
+  }
+
+  if (now < unstickUntil_) {
+    Move(eng::Vec3(along.z, 0, -along.x) * unstickSide_ + along * 0.3f, dt);
+  } else if (hasGoal) {
+    Move(along, dt);
+  } else {
+    Move(eng::Vec3(0), dt);
+  }
+  // Look where it goes (or toward the enemy it last saw), eyes level.
+  if (target_) AimAt(lastTargetPos_, dt);
+  else if (glm::length(along) > 0.5f) AimAt(ViewPosition() + along * 10.0f, dt);
+  else AimAt(ViewPosition() + eng::EulerDeg(0, static_cast<float>(now) * 40, 0) * eng::Vec3(0, 0, 10), dt);
+}
+
+void AutoplayBot::LateUpdate() {
+  eng::World& w = gameObject().world();
+  UpdateResult();
+  if (result_.finished()) {
+    SetFire(false);
+    SetAim(false);
+    Move(eng::Vec3(0), 0);
+    return;
+  }
+  if (!FindPlayer() || !player_->isActiveAndEnabled()) {
+    fireHeld_ = aimHeld_ = false;
+    return;
+  }
+  const double now = w.time().time;
+  const float dt = w.time().deltaTime;
+  if (dt <= 0) return;  // paused: the controls would not respond anyway
+  if (now >= nextLook_) {
+    nextLook_ = now + lookInterval;
+    Look();
+  }
+  if (passive) {
+    // Stands and looks at the sky, so not even the auto-fire of the view
+    // centre can shoot for it.
+    SetFire(false);
+    SetAim(false);
+    Move(eng::Vec3(0), dt);
+    AimAt(ViewPosition() + eng::Vec3(0, 10, 1), dt);
+    return;
+  }
+  Steer(dt);
+  if (fireHeld_) result_.shotsFired += 1;
+}
+
+SORTIE_REGISTER(AutoplayBot, SORTIE_FIELD(passive), SORTIE_FIELD(turnSpeed), SORTIE_FIELD(engageRange),
+                SORTIE_FIELD(headshotRange), SORTIE_FIELD(preferredRange), SORTIE_FIELD(lookInterval),
+                SORTIE_FIELD(useGrenades))

@@ -1,0 +1,102 @@
+#pragma once
+// The autoplay bot: plays a mission the way a person would, through the
+// touch-controls layer only (the scripted input source feeding "Horizontal",
+// "Vertical", "Mouse X", "Mouse Y", "Fire1", "Aim", "Reload",
+// "ThrowGrenade", "Melee", "Jump"). It may look at the world to decide: it
+// plans paths on the navigation mesh, finds the enemies (living bodies on the
+// enemy layer), and checks what it can see and what the view's centre rests
+// on. It walks toward the nearest enemy, strafes while it fights, turns and
+// pitches the view onto a head or a chest and fires while the crosshair is on
+// it, reloads between fights, throws a grenade at an enemy hiding behind
+// cover, and uses a health kit when low.
+//
+//   AutoplayBot* bot = AutoplayBot::Attach(world);
+//   while (!bot->result().finished()) world.Step(1 / 60.f);
+//   std::puts(bot->result().Line().c_str());
+//
+// The result: victory when the mission manager declares it, defeat when the
+// mission-failed screen comes up (the player died).
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "player/autoplay_result.h"
+
+class playercontroller;
+class playerrotate;
+class camerarotate;
+class weaponselector;
+
+class AutoplayBot : public eng::Component {
+  SORTIE_COMPONENT(AutoplayBot, eng::Component)
+ public:
+  // Adds the bot on an object of its own that survives scene loads.
+  static AutoplayBot* Attach(eng::World& world);
+
+  bool passive = false;        // stands looking at the sky and never fires (a run meant to lose)
+  float turnSpeed = 540;       // degrees per second the view turns at most
+  float engageRange = 60;      // enemies farther away are walked to, not shot
+  float headshotRange = 22;    // aims at the head within this distance
+  float preferredRange = 14;   // closes in beyond it, backs off well inside it
+  float lookInterval = 0.2f;   // seconds between looks around
+  bool useGrenades = true;
+
+  void LateUpdate() override;
+  const AutoplayResult& result() const { return result_; }
+
+ private:
+  struct Enemy {
+    eng::Ref<eng::SceneObject> root;
+    eng::Vec3 body{0, 0, 0};
+    eng::Vec3 head{0, 0, 0};
+    bool hasHead = false;
+    bool visible = false;
+    bool headVisible = false;
+    float distance = 0;
+  };
+
+  bool FindPlayer();
+  void UpdateResult();
+  void Look();  // refreshes enemies_
+  bool Sees(const eng::Vec3& from, const eng::Vec3& point, const eng::SceneObject& root) const;
+  void Steer(float dt);
+  void Move(const eng::Vec3& worldDir, float dt);
+  void AimAt(const eng::Vec3& point, float dt);
+  bool CrosshairOnEnemy() const;
+  eng::Vec3 ViewPosition() const;
+  eng::Vec3 ViewForward() const;
+  void SetFire(bool on);
+  void SetAim(bool on);
+  void Tap(const char* button);
+
+  eng::Ref<playercontroller> player_;
+  eng::Ref<playerrotate> yaw_;
+  eng::Ref<camerarotate> pitch_;
+  eng::Ref<weaponselector> weapons_;
+  eng::Ref<eng::SceneObject> camera_;
+
+  AutoplayResult result_;
+  std::vector<Enemy> enemies_;
+  eng::Ref<eng::SceneObject> target_;
+  double nextLook_ = 0;
+  double lastSeenTarget_ = -1;
+  eng::Vec3 lastTargetPos_{0, 0, 0};
+
+  // Path following.
+  std::vector<eng::Vec3> path_;
+  std::size_t corner_ = 0;
+  eng::Vec3 pathGoal_{0, 0, 0};
+  double nextPlan_ = 0;
+  eng::Vec3 progressFrom_{0, 0, 0};
+  double progressSince_ = 0;
+  double unstickUntil_ = 0;
+  float unstickSide_ = 1;
+  float strafe_ = 1;
+  double nextStrafeFlip_ = 0;
+
+  double nextGrenade_ = 0;
+  double grenadeAimUntil_ = 0;
+  double nextKit_ = 0;
+  double nextReload_ = 0;
+  bool fireHeld_ = false;
+  bool aimHeld_ = false;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// What an autoplay run came to, and the one line that reports it.
+#include <string>
+
+struct AutoplayResult {
+  enum class Outcome { Running, Victory, Defeat };
+  Outcome outcome = Outcome::Running;
+  int kills = 0;      // the mission manager's kill count
+  int killTarget = 0; // the count that wins the mission
+  int headshots = 0;
+  int shotsFired = 0; // frames the bot held the trigger on a target
+  int grenades = 0;   // grenades thrown
+  double gameTime = 0;  // game seconds since the mission scene loaded
+
+  bool finished() const { return outcome != Outcome::Running; }
+  bool victory() const { return outcome == Outcome::Victory; }
+  // "autoplay: victory, kills 5/5, headshots 2, game time 84.3 s"
+  std::string Line() const;
+};

@@ -1,0 +1,83 @@
+#pragma once
+// The ray firer shared by every gun the player holds. It sits on the view
+// camera, so every ray leaves the centre of the view along its forward axis.
+// A shot becomes ray casts; whatever a ray hits receives the named message
+// "Damage" (sent upward through its parents), a push on its rigid body, the
+// headshot bookkeeping, an impact effect and a tracer. Every frame it also
+// looks at what the centre of the view points at: that colours the crosshair
+// and, with auto-fire on, asks the held gun to fire (`startFire`).
+//
+// Layers: enemies are on layer 14 and companions on layer 24 (a companion
+// is never hurt by the player's rays). Tags: "HitBox" (enemy body),
+// "Headshot" (enemy head), the surface tags of the scenery, "Jet", "LandMine".
+#include "platform/animation/animator.h"
+#include "platform/engine/component.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/raycast_hit.h"
+
+class GameManagerScript;
+
+class raycastfire : public eng::Component {
+  SORTIE_COMPONENT(raycastfire, eng::Component)
+ public:
+  static constexpr int kEnemyLayer = 14;
+  static constexpr int kCompanionLayer = 24;
+  static constexpr float kHeadshotDamage = 1000;
+  static constexpr float kHeadshotForce = 2000;
+  static constexpr float kHeadshotLatch = 1.5f;  // seconds during which one headshot counts
+  static constexpr float kMeleeRange = 3;
+  static constexpr float kMeleeDamage = 1000;
+  static constexpr float kMeleeForce = 5000;
+  static constexpr float kMeleeSpread = 0.1f;
+
+  eng::Ref<eng::SceneObject> slomoBullet;  // template: the last-bullet slow-motion shot
+  float force = 500;                       // push per ray; the drawn gun overwrites it
+  float damage = 50;                       // damage per ray; the drawn gun overwrites it
+  float range = 100;                       // ray length; the drawn gun overwrites it
+  eng::LayerMask mask = eng::kDefaultRaycastLayers;  // layers the rays test
+  int projectilecount = 1;                 // rays per shot; the drawn gun overwrites it
+  float inaccuracy = 0.1f;                 // spread; the held gun writes it every frame
+  eng::Ref<eng::SceneObject> lineprefab;   // template: tracer with a LineRenderer
+  eng::Ref<eng::SceneObject> currentmuzzle;  // where the tracer starts; set by the gun per shot
+  eng::Ref<eng::SceneObject> impactnormal;
+  eng::Ref<eng::SceneObject> impactconcrete;
+  eng::Ref<eng::SceneObject> impactwood;
+  eng::Ref<eng::SceneObject> impactblood;
+  eng::Ref<eng::SceneObject> impactwater;
+  eng::Ref<eng::SceneObject> impactmetal;
+  eng::Ref<eng::SceneObject> impactglass;
+  eng::Ref<eng::SceneObject> impactmelee;
+  eng::Ref<eng::SceneObject> impactmeleeBlood;
+  eng::Ref<eng::SceneObject> impactnodecal;
+  eng::Ref<GameManagerScript> GM;  // found at Awake
+  int playerID = 0;                // the shooter's identity, written into hit enemies
+  bool isAutoFire = false;         // set by the HUD from the saved "isAutoFire"
+  bool startFire = false;          // auto-fire request: the view centre rests on an enemy
+  eng::Ref<eng::Animator> crossHair;  // bool "isFire"
+  bool isFireBtnPressed = false;   // the fire button was held this frame (written by the gun)
+  eng::Ref<eng::SceneObject> Position;  // where slow-motion bullets start
+  bool isOneHS = false;            // a headshot was scored less than 1.5 s ago
+
+  void Awake() override;
+  void Update() override;
+
+  // One shot: `projectilecount` rays in this frame.
+  void fire();
+  // One ray with the current spread, damage, force and range.
+  void firebullet();
+  // A short melee strike (the knife): 3 units, damage 1000, push 5000.
+  void fireMelee();
+  // Delayed call 1.5 s after a headshot.
+  void AutoIsOneHSDisabler();
+
+  // The impact template for a surface tag (null: no effect).
+  eng::SceneObject* ImpactFor(const std::string& tag) const;
+
+ private:
+  // Ray from the view with a random spread of `spread` on the up and right axes.
+  eng::Vec3 SpreadDirection(float spread);
+  void PlaceImpact(eng::SceneObject* effect, const eng::RaycastHit& hit);
+  void DrawTracer(const eng::Vec3& hitPoint);
+  bool TrySlowMotionShot(const eng::RaycastHit& hit);
+  void TrackViewCentre();
+};

@@ -1,0 +1,37 @@
+#pragma once
+// Small helpers shared by the weapons: the sound switch, the collaborators
+// reached by class name (the HUD's grenade and health-kit buttons), the
+// field-of-view easing and the clip queries on an Animation.
+#include <string>
+#include <string_view>
+
+#include "platform/animation/animation.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/component.h"
+#include "platform/render/camera.h"
+
+namespace player {
+
+// Whether weapon sounds may play: the sound player's switch, on without one.
+bool WeaponSoundOn();
+
+// Calls `op` on the first component of class `className` in the world (an
+// object active in the hierarchy). False when there is none.
+bool CallOnFirst(eng::World& world, std::string_view className, std::string_view op);
+
+// Moves a camera's field of view toward `target` by the factor 2 x frame time.
+void EaseFieldOfView(eng::Camera* cam, float target, float dt);
+
+// Clip queries that treat an empty clip name as an absent clip.
+bool ClipPlaying(const eng::Animation* anim, const std::string& clip);
+bool HasClip(const eng::Animation* anim, const std::string& clip);
+
+// The virtual axis `name` of the touch controls, 0 where no such axis is
+// defined (the desktop mappings have "Fire1" and "Aim" only as buttons).
+float TouchAxis(std::string_view name);
+
+// Plays `clip` on `src` as its own clip (not looping, volume 1) when sound is on.
+void PlayOwnClip(eng::AudioSource* src, eng::AudioClip* clip);
+
+}  // namespace player

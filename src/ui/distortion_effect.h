@@ -1,0 +1,18 @@
+#pragma once
+// The short full-screen distortion played when an enemy dies near the player.
+#include "platform/engine/component.h"
+
+class distortion_effect : public eng::Component {
+  SORTIE_COMPONENT(distortion_effect, eng::Component)
+ public:
+  static inline eng::Ref<distortion_effect> Instance;
+
+  eng::Ref<eng::SceneObject> Effect;
+  float _stopAfter = 1;
+  bool isActive = false;
+
+  void Awake() override;
+  void OnDestroy() override;
+  void playEffect();
+  void StopEffect();
+};

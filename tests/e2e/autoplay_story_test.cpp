@@ -1,0 +1,96 @@
+// Whole story missions, headless, played by the autoplay bot through the
+// virtual controls alone: the bot must win them (every wave released, the
+// kill count reaching the kill target with each death counted once), and a
+// bot that never fires must lose (the player's death reaches the
+// mission-failed screen).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+
+#include "ai/ai_wrapper_script.h"
+#include "ai/health_manager.h"
+#include "ai/simple_soldier_health.h"
+#include "core/direct_entry.h"
+#include "game_support/game_fixture.h"
+#include "mission/episode_mode_handler.h"
+#include "mission/game_manager.h"
+#include "mission/gp_ui_manager.h"
+#include "platform/kits/soldier_health.h"
+#include "player/autoplay_bot.h"
+#include "player/playercontroller.h"
+
+namespace {
+
+struct StoryCase {
+  const char* name;
+  int episode;
+  int mission;
+  bool passive;  // the bot never fires: it must lose
+  AutoplayResult::Outcome expected;
+};
+
+class AutoplayStory : public gametest::GameTest, public ::testing::WithParamInterface<StoryCase> {
+ protected:
+  // Every enemy seen dead during the run, by object id.
+  void NoteDeaths() {
+    world.ForEachObject([&](eng::SceneObject& o) {
+      bool dead = false;
+      if (auto* h = o.GetComponent<eng::SoldierHealth>()) dead = h->dead();
+      else if (auto* s = o.GetComponent<SimpleSoldierHealth>()) dead = s->isDead;
+      else if (auto* m = o.GetComponent<TarvokAI::HealthManager>()) dead = m->once;
+      if (!dead) return;
+      deaths.insert(o.InstanceId());
+      if (const auto* w = o.GetComponent<AIWrapperScript>(); w && w->isBoss) bossDied = true;
+    });
+  }
+  std::set<std::uint64_t> deaths;
+  bool bossDied = false;  // a boss's death wins the mission whatever the count
+};
+
+TEST_P(AutoplayStory, PlaysTheMissionToItsEnd) {
+  const StoryCase& c = GetParam();
+  ASSERT_TRUE(core::EnterMission(world, 0, c.episode, c.mission));
+  AutoplayBot* bot = AutoplayBot::Attach(world);
+  bot->passive = c.passive;
+  const double limit = 900;  // game seconds
+  while (!bot->result().finished() && world.time().time < limit) {
+    world.Step(1 / 60.f);
+    if (world.time().frameCount % 15 == 0) NoteDeaths();  // bodies stay for seconds
+  }
+  NoteDeaths();
+  const AutoplayResult& r = bot->result();
+  std::printf("%s: %s\n", c.name, r.Line().c_str());
+  ASSERT_EQ(r.outcome, c.expected) << r.Line();
+
+  GameManagerScript* gm = GameManagerScript::Instance.get();
+  ASSERT_NE(gm, nullptr);
+  if (c.expected == AutoplayResult::Outcome::Victory) {
+    EXPECT_TRUE(gm->victoryDeclared());
+    EXPECT_EQ(static_cast<int>(deaths.size()), r.kills) << "each death counted once, every counted kill a death";
+    if (!bossDied) {
+      EXPECT_EQ(r.kills, r.killTarget);
+      ASSERT_NE(EpisodeModeHandler::Instance, nullptr);
+      EXPECT_EQ(EpisodeModeHandler::Instance->onHoldEnemies, 0) << "every wave released";
+    }
+    EXPECT_LE(r.headshots, r.kills);
+  } else {
+    EXPECT_FALSE(gm->victoryDeclared());
+    EXPECT_LT(r.kills, r.killTarget);
+    EXPECT_EQ(world.FindObjectOfType<playercontroller>(), nullptr) << "the player died";
+    GP_UIManagerScript* hud = GP_UIManagerScript::instance.get();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_GT(hud->Screens.size(), 2u);
+    EXPECT_TRUE(hud->Screens[2] && hud->Screens[2]->activeInHierarchy()) << "the mission-failed screen is up";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Missions, AutoplayStory,
+                         ::testing::Values(StoryCase{"FirstMissionOfEpisode1", 0, 0, false, AutoplayResult::Outcome::Victory},
+                                           StoryCase{"TacticalMissionOfEpisode2", 1, 2, false,
+                                                     AutoplayResult::Outcome::Victory},
+                                           StoryCase{"BotThatNeverFiresLoses", 0, 0, true,
+                                                     AutoplayResult::Outcome::Defeat}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
