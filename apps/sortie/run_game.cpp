@@ -7,9 +7,11 @@
 
 #include "core/direct_entry.h"
 #include "options.h"
+#include "player/playercontroller.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "platform/input/sdl_input.h"
 #include "platform/render/renderer.h"
 #include "platform/services/device_app.h"
 #include "platform/services/device_links.h"
@@ -82,7 +84,13 @@ int RunWindowed(eng::World& world, const Options& o, Session& session) {
   eng::DeviceLinks::UseDesktop();
   const Limits limits{o.frames, o.seconds};
   auto last = std::chrono::steady_clock::now();
+  bool inPlay = false;
   while (renderer->PumpEvents() && !eng::DeviceApp::quitRequested() && !limits.Reached(world) && !session.Finished()) {
+    // The mouse steers the view while a player is in play and the game runs;
+    // menus, pause and result screens get a free cursor (Esc also frees it).
+    if (world.time().frameCount % 15 == 0) inPlay = world.FindObjectOfType<playercontroller>() != nullptr;
+    const bool look = inPlay && world.time().timeScale > 0.5f && !o.touchControls;
+    if (look != renderer->input().mouseLook()) renderer->input().SetMouseLook(look);
     const auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;

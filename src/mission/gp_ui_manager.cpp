@@ -186,6 +186,13 @@ void GP_UIManagerScript::TriggerBtnSFX(int sfxID) {
   if (SoundManagerScript* s = SoundManagerScript::Instance) s->TriggerBtnSFX(sfxID);
 }
 
+void GP_UIManagerScript::Update() {
+  if (!eng::Input::GetButtonDown("Pause")) return;
+  eng::SceneObject* pauseScreen = Entry(Screens, 0);
+  if (!isGamePause) TriggerScreenWithoutDelay(0);
+  else if (pauseScreen && pauseScreen->activeInHierarchy()) BtnOnResumeClick();
+}
+
 // ---------------------------------------------------------------- crosshair
 
 void GP_UIManagerScript::SetCrossHairOnEnemy(bool onEnemy) {

@@ -65,6 +65,8 @@ class GP_UIManagerScript : public eng::Component {
 
   void Awake() override;
   void OnEnable() override;
+  // The keyboard's and gamepad's pause: opens the pause screen, or closes it.
+  void Update() override;
 
   // Opens screen `screenID` after `time` seconds of real time (nothing while
   // the mission-failed screen is up).
