@@ -32,8 +32,9 @@ function(sortie_link_game TARGET)
   target_link_libraries(${TARGET} PRIVATE sortie_options)
 endfunction()
 
-# sortie_test_dir(NAME DIR dir): one GoogleTest binary of every .cpp under tests/dir.
+# sortie_test_dir(NAME DIR dir [ENV VAR=set:value]): one GoogleTest binary of every .cpp under tests/dir.
 function(sortie_test_dir NAME DIR)
+  cmake_parse_arguments(T "" "" "ENV" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -42,7 +43,13 @@ function(sortie_test_dir NAME DIR)
   sortie_link_game(${NAME})
   target_link_libraries(${NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # gtest_discover_tests keeps one value per property, so each property holds
+  # one setting: the video driver, and optionally one environment change.
+  set(props ENVIRONMENT "SDL_VIDEODRIVER=offscreen")
+  if(T_ENV)
+    list(APPEND props ENVIRONMENT_MODIFICATION "${T_ENV}")
+  endif()
   gtest_discover_tests(${NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;SORTIE_TEST=1")
+    PROPERTIES ${props})
 endfunction()

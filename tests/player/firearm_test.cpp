@@ -33,8 +33,8 @@ class FirearmTest : public WeaponTest {
   genericShooter* Draw(int id, F prepare, RangeOptions opt = {}) {
     eng::Prefs::SetInt("PrimaryWeaponID", id);
     LoadRange(opt);
-    genericShooter* g = Gun(id);
-    prepare(*g);
+    genericShooter* g = Gun(id);  // null for the knife
+    if (g) prepare(*g);
     SettleDraw();
     return g;
   }

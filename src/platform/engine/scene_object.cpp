@@ -90,11 +90,13 @@ static bool Report(bool any, std::string_view op, const SceneObject& o, SendOpti
 
 bool SceneObject::SendMessage(std::string_view op, const Arg& arg, SendOptions opt) {
   if (!activeInHierarchy_) return false;
+  World::Busy busy(*world_);  // a receiver may destroy objects; they go once delivery is over
   return Report(Deliver(op, arg), op, *this, opt);
 }
 
 bool SceneObject::SendMessageUpwards(std::string_view op, const Arg& arg, SendOptions opt) {
   if (!activeInHierarchy_) return false;
+  World::Busy busy(*world_);
   bool any = false;
   Ref<SceneObject> self(this);
   for (SceneObject* o = this; o; o = o->transform_.parent()) any |= o->Deliver(op, arg);
@@ -103,6 +105,7 @@ bool SceneObject::SendMessageUpwards(std::string_view op, const Arg& arg, SendOp
 
 bool SceneObject::BroadcastMessage(std::string_view op, const Arg& arg, SendOptions opt) {
   if (!activeInHierarchy_) return false;
+  World::Busy busy(*world_);
   bool any = Deliver(op, arg);
   const auto kids = transform_.children();  // receivers may reparent
   for (SceneObject* c : kids) {
