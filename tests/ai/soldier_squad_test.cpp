@@ -209,10 +209,10 @@ TEST_F(SoldierSquad, SecondManagerRemovesItselfAndPickupsAreHandedOutOnce) {
 
   for (const char* n : {"Gun1", "Gun2"}) world.CreateObject(n)->AddComponent<pickablethings>();
   world.CreateObject("AI")->AddComponent<AI_Manager>();
-  eng::SceneObject* extra = world.CreateObject("Extra");
+  eng::Ref<eng::SceneObject> extra(world.CreateObject("Extra"));
   extra->AddComponent<AI_Manager>();
   Frame();
-  EXPECT_TRUE(extra->destroyed() || !world.Find("Extra"));
+  EXPECT_FALSE(extra) << "the second manager removes its object";
   AI_Manager* ai = AI_Manager::inst.get();
   ASSERT_NE(ai, nullptr);
   EXPECT_EQ(&ai->gameObject(), world.Find("AI"));
