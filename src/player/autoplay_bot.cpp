@@ -23,6 +23,8 @@ constexpr int kEnemyLayer = 14;
 constexpr int kPlayerLayer = 8;
 constexpr int kWeaponLayer = 9;
 constexpr float kSearchRadius = 120;
+constexpr float kLeadGain = 0.35f;  // per frame, of the view's lag behind the point
+constexpr float kMaxLead = 4;       // degrees
 
 // What the bot's eyes and the player's rays are stopped by.
 constexpr eng::LayerMask kSightMask =
@@ -186,10 +188,16 @@ void AutoplayBot::AimAt(const eng::Vec3& point, float dt) {
   // they ease toward their target rotation.
   const eng::Transform& body = yaw->transform();
   const eng::Quat parent = body.parent() ? body.parent()->transform().rotation() : eng::Quat(1, 0, 0, 0);
+  // The view trails its target rotation; leading by the part it trails
+  // keeps it on a point that moves across the view (strafing, a running
+  // enemy) instead of a degree or two behind.
   const float yawNow = YawOf(parent * yaw->tRotation * eng::Vec3(0, 0, 1));
-  const float dYaw = std::clamp(eng::WrapAngle(YawOf(to) - yawNow), -maxStep, maxStep);
   const float pitchNow = PitchOf(pitch->tRotation * eng::Vec3(0, 0, 1));
-  const float dPitch = std::clamp(PitchOf(to) - pitchNow, -maxStep, maxStep);
+  const eng::Vec3 seen = ViewForward();
+  const float yawLead = std::clamp(eng::WrapAngle(YawOf(to) - YawOf(seen)), -kMaxLead, kMaxLead);
+  const float pitchLead = std::clamp(PitchOf(to) - PitchOf(seen), -kMaxLead, kMaxLead);
+  const float dYaw = std::clamp(eng::WrapAngle(YawOf(to) - yawNow) + kLeadGain * yawLead, -maxStep, maxStep);
+  const float dPitch = std::clamp(PitchOf(to) - pitchNow + kLeadGain * pitchLead, -maxStep, maxStep);
   const float sx = aimHeld_ ? yaw->aimSens : yaw->normalSens;
   const float sy = aimHeld_ ? pitch->aimSens : pitch->normalSens;
   if (sx > 0 && std::abs(dYaw) > 1e-3f) in.AddAxisDelta("Mouse X", dYaw / sx);
@@ -295,9 +303,11 @@ void AutoplayBot::Steer(float dt) {
     SetAim(!passive && dist > 12);
     SetFire(!passive && CrosshairOnEnemy() && !(gun && gun->isreloading));
     if (!passive && gun && gun->currentammo <= 0 && !gun->isreloading) Tap("Reload");
+    // Strafe a while, then stand still a moment for a steady shot.
     if (now >= nextStrafeFlip_) {
-      strafe_ = -strafe_;
-      nextStrafeFlip_ = now + rnd.Range(1.0f, 2.2f);
+      if (strafe_ == 0) strafe_ = rnd.Range(0, 2) == 0 ? -1.0f : 1.0f;
+      else strafe_ = 0;
+      nextStrafeFlip_ = now + (strafe_ == 0 ? rnd.Range(0.6f, 1.2f) : rnd.Range(0.8f, 1.8f));
     }
     const eng::Vec3 toT = Flat(tgt->body - me);
     const eng::Vec3 side(toT.z, 0, -toT.x);

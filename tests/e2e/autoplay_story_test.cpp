@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <set>
 
 #include "ai/ai_wrapper_script.h"
@@ -17,6 +18,7 @@
 #include "mission/game_manager.h"
 #include "mission/gp_ui_manager.h"
 #include "platform/kits/soldier_health.h"
+#include "platform/kits/soldier_hit_box.h"
 #include "player/autoplay_bot.h"
 #include "player/playercontroller.h"
 
@@ -27,8 +29,11 @@ struct StoryCase {
   int episode;
   int mission;
   bool passive;  // the bot never fires: it must lose
+  bool tactical; // some of the enemies are tactical soldiers (from mission 3 on outside episode 1)
   AutoplayResult::Outcome expected;
 };
+
+void PrintTo(const StoryCase& c, std::ostream* os) { *os << c.name; }
 
 class AutoplayStory : public gametest::GameTest, public ::testing::WithParamInterface<StoryCase> {
  protected:
@@ -36,7 +41,10 @@ class AutoplayStory : public gametest::GameTest, public ::testing::WithParamInte
   void NoteDeaths() {
     world.ForEachObject([&](eng::SceneObject& o) {
       bool dead = false;
-      if (auto* h = o.GetComponent<eng::SoldierHealth>()) dead = h->dead();
+      if (auto* h = o.GetComponent<eng::SoldierHealth>()) {
+        dead = h->dead();
+        if (dead) tacticalDeaths.insert(o.InstanceId());
+      }
       else if (auto* s = o.GetComponent<SimpleSoldierHealth>()) dead = s->isDead;
       else if (auto* m = o.GetComponent<TarvokAI::HealthManager>()) dead = m->once;
       if (!dead) return;
@@ -45,6 +53,7 @@ class AutoplayStory : public gametest::GameTest, public ::testing::WithParamInte
     });
   }
   std::set<std::uint64_t> deaths;
+  std::set<std::uint64_t> tacticalDeaths;
   bool bossDied = false;  // a boss's death wins the mission whatever the count
 };
 
@@ -74,6 +83,19 @@ TEST_P(AutoplayStory, PlaysTheMissionToItsEnd) {
       EXPECT_EQ(EpisodeModeHandler::Instance->onHoldEnemies, 0) << "every wave released";
     }
     EXPECT_LE(r.headshots, r.kills);
+    // The bodies still lying about, shot again: no death is counted twice.
+    int bodies = 0;
+    for (eng::SoldierHealth* h : world.FindObjectsOfType<eng::SoldierHealth>()) {
+      if (!h->dead()) continue;
+      ++bodies;
+      for (eng::SoldierHitBox* box : h->gameObject().GetComponentsInChildren<eng::SoldierHitBox>())
+        box->gameObject().SendMessageUpwards("Damage", 500.0f);
+    }
+    world.Step(1 / 60.f);
+    EXPECT_EQ(gm->totalKilledEnemies, r.kills) << bodies << " bodies shot again";
+    if (c.tactical) {
+      EXPECT_GT(tacticalDeaths.size(), 0u) << "tactical soldiers took part";
+    }
   } else {
     EXPECT_FALSE(gm->victoryDeclared());
     EXPECT_LT(r.kills, r.killTarget);
@@ -86,10 +108,10 @@ TEST_P(AutoplayStory, PlaysTheMissionToItsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, AutoplayStory,
-                         ::testing::Values(StoryCase{"FirstMissionOfEpisode1", 0, 0, false, AutoplayResult::Outcome::Victory},
-                                           StoryCase{"TacticalMissionOfEpisode2", 1, 2, false,
+                         ::testing::Values(StoryCase{"FirstMissionOfEpisode1", 0, 0, false, false, AutoplayResult::Outcome::Victory},
+                                           StoryCase{"TacticalMissionOfEpisode2", 1, 2, false, true,
                                                      AutoplayResult::Outcome::Victory},
-                                           StoryCase{"BotThatNeverFiresLoses", 0, 0, true,
+                                           StoryCase{"BotThatNeverFiresLoses", 0, 0, true, false,
                                                      AutoplayResult::Outcome::Defeat}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -10,8 +10,6 @@
 
 namespace eng {
 
-void SoldierHealth::Awake() {}
-
 void SoldierHealth::Update() {
   if (dead_ || shields >= maxShields) return;
   const TimeState& t = gameObject().world().time();

@@ -19,13 +19,9 @@
 // (float) goes to this object: the game's death report hangs on it and reads
 // and writes the attribution fields below (hitBy, killPerson, killByTeamID,
 // isOnceKill, once). This layer itself reports nothing to missions or teams.
-#include <functional>
-
 #include "platform/engine/component.h"
 
 namespace eng {
-
-class TacticalSoldier;
 
 class SoldierHealth : public Component {
   SORTIE_COMPONENT(SoldierHealth, eng::Component)
@@ -52,7 +48,6 @@ class SoldierHealth : public Component {
   bool isAnimDie = true;    // death pose (true) or rag-doll (false)
   bool isCompanion = false;
 
-  void Awake() override;
   void Update() override;
   void LateUpdate() override;
 

@@ -3,9 +3,9 @@
 // Animator: legs swing with "Speed", the body drops with "Crouch", the gun
 // comes up with "Aim" and tilts while "Reload", a "Hit" jolts the torso, and
 // the death states ("Die0" falls backward, "Die1" forward) lay the body down.
-// Parts are found by name under `model` (the soldier's first child "Model"
+// The pieces are found by name under `model` (the soldier's first child "Model"
 // when unset): "Torso", "Head", "Gun", "LegL", "LegR", "ArmL", "ArmR";
-// missing parts are skipped.
+// missing pieces are skipped.
 #include "platform/engine/component.h"
 
 namespace eng {

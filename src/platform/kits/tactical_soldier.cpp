@@ -159,6 +159,8 @@ void TacticalSoldier::OnHurt(float amount, SceneObject* shooter, const Vec3& dir
     holdFireUntil_ = now + flinchTime;
     if (animator_) animator_->SetTrigger("Hit");
     PlayOne(hurtSounds, 0.8f);
+    // Hit in the open: dodge aside now and then.
+    if (state_ == SoldierState::Engage && w.random().Range(0, 2) == 0) PickSideStep();
   }
   if (!aiActive || (target_ && targetVisible_)) return;
   // Where did that come from? The shooter when known, else the nearest of the other side.
@@ -203,7 +205,10 @@ void TacticalSoldier::OnDeath() {
   if (state_ == SoldierState::Dead) return;
   PlayOne(deathSounds, 1.0f);
   StopMoving();
-  if (gun_) gun_->Stop();
+  if (gun_) {
+    gun_->Stop();
+    gun_->SetEnabled(false);
+  }
   ReleaseCover();
   SetState(SoldierState::Dead);
   if (agent_) agent_->SetEnabled(false);
@@ -212,9 +217,8 @@ void TacticalSoldier::OnDeath() {
     animator_->SetBool("Crouch", false);
     animator_->SetFloat("Speed", 0);
   }
-  if (registered_) gameObject().world().Sys<SoldierRegistry>().Remove(*this);
-  registered_ = false;
   target_.Reset();
+  SetEnabled(false);  // the brain is stopped for good (and leaves the registry)
 }
 
 // ---- Senses -------------------------------------------------------------------

@@ -102,7 +102,7 @@ class TacticalSoldier : public Component {
   void OnDestroy() override;
 
   // ---- Operations (also by name)
-  void StopAI();                 // for good: the package AI is stopped
+  void StopAI();                 // stands down for good: no moving, seeing or firing
   void SetIdleBehaviourId(int behaviour);  // 0 Search, 1 Patrol, 2 Wander, 3 Follow
   // Heard something at `position`; `comrade` when one of its own side made it.
   void HearNoise(const Vec3& position, SceneObject* source, bool comrade);

@@ -75,8 +75,12 @@ TEST_F(Gun, AnEmptyClipReloadsAndNoShotLeavesMeanwhile) {
   const std::vector<double> shots = Hold(3);
   ASSERT_EQ(shots.size(), 8u) << "two clips, the second reload still under way";
   for (std::size_t i = 1; i < shots.size(); ++i) {
-    if (i == 4) EXPECT_GE(shots[i] - shots[i - 1], 1.5 - 1e-6) << "the reload between the clips";
-    else EXPECT_LT(shots[i] - shots[i - 1], 0.2) << i;
+    const double gap = shots[i] - shots[i - 1];
+    if (i == 4) {
+      EXPECT_GE(gap, 1.5 - 1e-6) << "the reload between the clips";
+    } else {
+      EXPECT_LT(gap, 0.2) << i;
+    }
   }
   EXPECT_TRUE(gun->reloading());
   EXPECT_EQ(gun->shotsFired(), static_cast<int>(shots.size()));
@@ -133,8 +137,11 @@ TEST_F(Gun, ShotsFallInsideTheConeAndSpreadLessWhenSteady) {
                {"moving target", &moving, true}, {"crouched", &crouched, false}};
   for (const Case& c : cases) {
     const float e = meanError(*c.a);
-    if (c.wider) EXPECT_GT(e, base * 1.3f) << c.what;
-    else EXPECT_LT(e, base * 0.9f) << c.what;
+    if (c.wider) {
+      EXPECT_GT(e, base * 1.3f) << c.what;
+    } else {
+      EXPECT_LT(e, base * 0.9f) << c.what;
+    }
   }
 }
 

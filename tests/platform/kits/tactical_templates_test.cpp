@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "kit_arena.h"
 #include "platform/kits/soldier_bullet.h"
@@ -24,6 +25,8 @@ struct TemplateCase {
   int layer;
   int team;
 };
+
+void PrintTo(const TemplateCase& c, std::ostream* os) { *os << c.name; }
 
 class Templates : public Yard, public ::testing::WithParamInterface<TemplateCase> {};
 
@@ -104,26 +107,53 @@ TEST_F(Bodies, TheDeadLieDownOrFallAsARagdoll) {
   }
 }
 
+// Sends the wave spawner's switch twice in one frame, as two spawn calls could.
+class SwitchSender : public Component {
+  SORTIE_COMPONENT(SwitchSender, eng::Component)
+ public:
+  Ref<SceneObject> target;
+  bool on = true;
+  void Update() override {
+    if (SceneObject* t = target.get()) {
+      t->SendMessage("SetTacticalAI", on);
+      if (target) t->SendMessage("SetTacticalAI", on);
+    }
+    SetEnabled(false);
+  }
+};
+SORTIE_REGISTER(SwitchSender, SORTIE_FIELD(target), SORTIE_FIELD(on))
+
 TEST_F(Bodies, TheSwitchPutsATacticalSoldierInASimpleOnesPlace) {
   Load(R"({"name": "Wave", "children": [
       {"name": "Simple", "position": [4, 0, 6], "rotation": [0, 90, 0],
        "components": [{"type": "TacticalAISwitch", "tacticalTemplate": "@enemy_tactical_pistol"}]}]})");
-  SceneObject* simple = world.Find("Wave/Simple");
-  auto* sw = simple->GetComponent<TacticalAISwitch>();
-  EXPECT_EQ(sw->SetTacticalAI(false), nullptr) << "false keeps the simple soldier";
-  EXPECT_TRUE(simple->activeSelf());
-
-  Ref<SceneObject> old(simple);
-  simple->SendMessage("SetTacticalAI", true);
-  SceneObject* copy = sw->replacement();
-  ASSERT_NE(copy, nullptr);
-  EXPECT_NE(copy->GetComponent<TacticalSoldier>(), nullptr);
-  EXPECT_EQ(copy->transform().parent(), world.Find("Wave"));
-  EXPECT_LT(glm::length(copy->transform().position() - Vec3(4, 0, 6)), 1e-4f);
-  EXPECT_NEAR(copy->transform().eulerAngles().y, 90, 0.01f);
-  EXPECT_EQ(sw->SetTacticalAI(true), copy) << "once only";
+  SceneObject* wave = world.Find("Wave");
+  Ref<SceneObject> simple(world.Find("Wave/Simple"));
+  auto* sender = world.CreateObject("Spawner")->AddComponent<SwitchSender>();
+  sender->target = simple;
+  sender->on = false;
   world.Step(1 / 60.f);
-  EXPECT_FALSE(old) << "the simple soldier is gone";
+  EXPECT_TRUE(simple && simple->activeSelf()) << "false keeps the simple soldier";
+  EXPECT_EQ(wave->GetComponentsInChildren<TacticalSoldier>().size(), 0u);
+
+  sender->on = true;
+  sender->SetEnabled(true);
+  world.Step(1 / 60.f);
+  EXPECT_FALSE(simple) << "the simple soldier is gone";
+  const auto soldiers = wave->GetComponentsInChildren<TacticalSoldier>();
+  ASSERT_EQ(soldiers.size(), 1u) << "one replacement, however often it is asked";
+  const Transform& t = soldiers[0]->transform();
+  EXPECT_EQ(t.parent(), wave);
+  EXPECT_LT(glm::length(t.position() - Vec3(4, 0, 6)), 0.05f) << "where the simple one stood (on the mesh)";
+  EXPECT_NEAR(t.eulerAngles().y, 90, 0.01f);
+
+  // Asked outside a frame (a scene being set up), the switch still holds:
+  // the simple soldier goes once the message has been delivered.
+  Ref<SceneObject> other(world.CreateObject("Simple2", wave));
+  other->AddComponent<TacticalAISwitch>()->tacticalTemplate.Reset(world.Template("enemy_tactical"));
+  other->SendMessage("SetTacticalAI", true);
+  EXPECT_FALSE(other);
+  EXPECT_EQ(wave->GetComponentsInChildren<TacticalSoldier>().size(), 2u);
 }
 
 }  // namespace
