@@ -276,14 +276,8 @@ class Loader : public LoadContext {
     for (std::size_t i = 0; i < refs_.size(); ++i) {
       auto& r = refs_[i];
       SceneObject* o = Resolve(r.path, r.holder, r.templateRoot);
-      where_ = r.where;
-      where_.field.clear();
-      fieldStack = r.stack;
-      if (!o && !r.path.empty()) {
-        Where w = r.where;
-        Throw(w, "broken reference '" + r.path + "'");
-      }
-      // The field name carried in r.where already includes the nested path.
+      if (!o && !r.path.empty()) Throw(r.where, "broken reference '" + r.path + "'");
+      // r.where already names the nested field; assign may fail with it.
       where_ = r.where;
       fieldStack.clear();
       r.assign(o);

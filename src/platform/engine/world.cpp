@@ -209,7 +209,6 @@ SceneObject* World::Instantiate(SceneObject& original, SceneObject* parent) {
     root->transform_.localScale_ = original.transform().lossyScale();
   }
   root->name_ = original.name_ + "(Clone)";
-  root->activeSelf_ = original.staged_ ? original.activeSelf_ : original.activeSelf_;
   for (auto& [src, dst] : pairs)
     for (const FieldInfo& f : src->GetClass().fields) f.copy(src, dst, remap);
   if (parent) {

@@ -1,8 +1,18 @@
 #include "kit_arena.h"
 
+#include <cstdio>
+
 #include "platform/physics/capsule_collider.h"
 
 namespace kittest {
+
+std::string Box(const char* name, eng::Vec3 pos, eng::Vec3 size) {
+  char buf[256];
+  std::snprintf(buf, sizeof buf,
+                R"({"name": "%s", "position": [%g, %g, %g], "components": [{"type": "BoxCollider", "size": [%g, %g, %g]}]})",
+                name, pos.x, pos.y, pos.z, size.x, size.y, size.z);
+  return buf;
+}
 
 void HitProbe::Damage(float d) {
   taken += d;

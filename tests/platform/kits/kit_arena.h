@@ -13,6 +13,9 @@
 
 namespace kittest {
 
+// Scenery for Load(): one static box as a scene-file object.
+std::string Box(const char* name, eng::Vec3 pos, eng::Vec3 size);
+
 // On the player stand-in and on probed soldiers: records what arrives.
 class HitProbe : public eng::Component {
   SORTIE_COMPONENT(HitProbe, eng::Component)

@@ -13,14 +13,6 @@ using namespace eng;
 namespace kittest {
 namespace {
 
-std::string Box(const char* name, Vec3 pos, Vec3 size) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf,
-                R"({"name": "%s", "position": [%g, %g, %g], "components": [{"type": "BoxCollider", "size": [%g, %g, %g]}]})",
-                name, pos.x, pos.y, pos.z, size.x, size.y, size.z);
-  return buf;
-}
-
 using Behaviour = Yard;
 
 TEST_F(Behaviour, SeesInItsViewConeAndCloseByButNotThroughWalls) {
