@@ -13,8 +13,10 @@ target_compile_definitions(sortie_options INTERFACE SORTIE_ASSET_DIR="${PROJECT_
 
 # sortie_module(NAME DIR dir [DEPS ...]): an object library of every .cpp under dir.
 # Components register themselves from static initialisers, so every module's
-# objects go into each executable whole (see sortie_link_game); object libraries
-# give that without archive tricks.
+# objects must be linked whole; object libraries give that without archive
+# tricks. All of them together make the one shared library sortie_runtime
+# (src/CMakeLists.txt), so the game, the tests and the benchmarks carry one
+# copy of the code between them instead of one each.
 function(sortie_module NAME)
   cmake_parse_arguments(M "" "DIR" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${M_DIR}/*.cpp)
@@ -26,10 +28,9 @@ function(sortie_module NAME)
   target_link_libraries(${NAME} PUBLIC sortie_options ${M_DEPS})
 endfunction()
 
-# Links every module of the game whole, so that self-registering classes survive.
+# Links the whole game (the shared sortie_runtime) into a program.
 function(sortie_link_game TARGET)
-  target_link_libraries(${TARGET} PRIVATE ${SORTIE_ALL_MODULES})
-  target_link_libraries(${TARGET} PRIVATE sortie_options)
+  target_link_libraries(${TARGET} PRIVATE sortie_runtime sortie_options)
 endfunction()
 
 # sortie_test_dir(NAME DIR dir [ENV VAR=set:value]): one GoogleTest binary of every .cpp under tests/dir.

@@ -33,7 +33,9 @@ fi
 jobs="$(nproc 2>/dev/null || echo 2)"
 if [ "${SORTIE_SANITIZE:-0}" = "1" ]; then
   build_dir="build-sanitize"
-  flags=(-DSORTIE_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  # Line tables (-g1) are all the sanitizers' reports need, at a fraction of
+  # the disk that full debug information takes.
+  flags=(-DSORTIE_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 else
   build_dir="build"
   flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
