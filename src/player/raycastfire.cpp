@@ -4,6 +4,10 @@
 #include "mission/gp_ui_manager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "platform/kits/combat_noise.h"
+#include "platform/kits/soldier_health.h"
+#include "platform/kits/soldier_hit_box.h"
+#include "platform/kits/soldier_teams.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/line_renderer.h"
@@ -51,6 +55,10 @@ eng::Vec3 raycastfire::SpreadDirection(float spread) {
 
 void raycastfire::fire() {
   for (int i = 0; i < projectilecount; ++i) firebullet();
+  // Soldiers within earshot hear the shot and come looking for its source.
+  eng::SceneObject* shooter = &gameObject();
+  while (eng::SceneObject* up = shooter->transform().parent()) shooter = up;
+  eng::CombatNoise::Report(gameObject().world(), transform().position(), noiseRadius, eng::kPlayerTeam, shooter);
 }
 
 void raycastfire::firebullet() {
@@ -73,7 +81,12 @@ void raycastfire::firebullet() {
     if (GM) GM->TriggerFloatingDamage(&hitObj, 1);
     Invoke("AutoIsOneHSDisabler", kHeadshotLatch);
   }
-  if (tag == "HitBox" && GM) GM->TriggerFloatingDamage(&hitObj, 0);
+  if (tag == "HitBox") {
+    if (GM) GM->TriggerFloatingDamage(&hitObj, 0);
+    // A soldier's hit box learns who shot it, so its death counts for the player.
+    if (auto* box = hitObj.GetComponent<eng::SoldierHitBox>())
+      if (eng::SoldierHealth* health = box->myScript.get()) health->hitBy = playerID;
+  }
   if (hit.rigidbody) hit.rigidbody->AddForceAtPosition(dir * force, hit.point);
 
   if (!TrySlowMotionShot(hit)) {
@@ -187,6 +200,7 @@ SORTIE_REGISTER(raycastfire, SORTIE_FIELD(slomoBullet), SORTIE_FIELD(force), SOR
                 SORTIE_FIELD(impactwood), SORTIE_FIELD(impactblood), SORTIE_FIELD(impactwater),
                 SORTIE_FIELD(impactmetal), SORTIE_FIELD(impactglass), SORTIE_FIELD(impactmelee),
                 SORTIE_FIELD(impactmeleeBlood), SORTIE_FIELD(impactnodecal), SORTIE_FIELD(GM), SORTIE_FIELD(playerID),
+                SORTIE_FIELD(noiseRadius),
                 SORTIE_FIELD(isAutoFire), SORTIE_FIELD(startFire), SORTIE_FIELD(crossHair),
                 SORTIE_FIELD(isFireBtnPressed), SORTIE_FIELD(Position), SORTIE_FIELD(isOneHS), SORTIE_OP(fire),
                 SORTIE_OP(firebullet), SORTIE_OP(fireMelee), SORTIE_OP(AutoIsOneHSDisabler))

@@ -128,6 +128,21 @@ TEST_F(TacticalDeath, ADeadSoldierHitAgainReportsNothingMore) {
   EXPECT_FALSE(s->transform().Find("Marker")->activeSelf());
 }
 
+// A ray of the player's gun on a hit box names the player as the shooter,
+// so the kill is the player's; a body shot from anyone else's bullet is not.
+TEST_F(TacticalDeath, ThePlayersRayAttributesTheKillToThePlayer) {
+  Load(0);
+  eng::SceneObject* s = Spawn(100);
+  gun->transform().SetPosition({0, 1, -3});
+  gun->transform().LookAt({0, 1, 0});
+  gun->damage = 200;
+  gun->firebullet();
+  ASSERT_TRUE(Health(s)->dead());
+  EXPECT_EQ(Health(s)->hitBy, kPlayerId);
+  EXPECT_EQ(eng::Prefs::GetInt("PlayerKills"), 1);
+  EXPECT_EQ(gm->totalKilledEnemies, 1);
+}
+
 // Spread damage (explosions over several parts) goes through the kit's
 // single-hit path; its deaths are counted like any other.
 TEST_F(TacticalDeath, AnExplosionKillIsCountedToo) {
