@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
                "autoplay mission instead). `sortie prefs ...` reads and writes the saved game state.",
                "sortie"};
   cli.set_version_flag("--version", "sortie 0.1");
-  cli.add_flag("--headless", o.headless, "Run without a window or sound, on the fixed frame step --dt");
+  CLI::Option* headless = cli.add_flag("--headless", o.headless, "Run without a window or sound, on the fixed frame step --dt");
   cli.add_option("--scene", o.scene, "Scene to start in (default: the start-up scene)");
   cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
   cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(CLI::NonNegativeNumber);
@@ -24,7 +24,10 @@ int main(int argc, char** argv) {
   cli.add_option("--prefs", o.prefsFile, "Preference file (default $XDG_DATA_HOME/sortie/prefs.db)");
   cli.add_option("--log-level", o.logLevel, "debug, info, warning, error or off")
       ->check(CLI::IsMember({"debug", "info", "warning", "warn", "error", "off"}));
-  cli.add_option("--screenshot", o.screenshot, "Render, write frame --at-frame to this PNG, and exit");
+  cli.add_option("--screenshot", o.screenshot,
+                 "Render (hidden window; SDL_VIDEODRIVER=offscreen needs no display), write frame --at-frame to this "
+                 "PNG, and exit")
+      ->excludes(headless);
   cli.add_option("--at-frame", o.atFrame, "Frame to capture with --screenshot (default 1)")->check(CLI::PositiveNumber);
   cli.add_flag("--autoplay", o.autoplay, "Let the autoplay bot play, through the same virtual controls a player uses");
   cli.add_option("--mode", o.mode, "Go straight into play: 0 story, 1 team deathmatch, 2 environment")

@@ -13,6 +13,7 @@
 #include "platform/engine/world.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/renderer.h"
+#include "platform/render/touch_controls.h"
 #include "platform/services/device_app.h"
 #include "platform/services/device_links.h"
 #include "platform/storage/prefs.h"
@@ -69,6 +70,9 @@ int RunWindowed(eng::World& world, const Options& o, Session& session) {
   std::string error;
   auto renderer = eng::Renderer::Create(world, wo, &error);
   if (!renderer) throw std::runtime_error("cannot open the game window: " + error);
+  // The on-screen controls take the mouse as a finger: it presses their
+  // buttons and drags the look area, so the mouse does not steer the view.
+  if (o.touchControls) world.Sys<eng::TouchControls>().visible = true;
   if (!o.screenshot.empty()) {
     // Screenshots are reproducible: the fixed step, like a headless run.
     const float dt = static_cast<float>(o.dt);

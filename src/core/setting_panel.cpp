@@ -66,6 +66,7 @@ void SettingPanel::SetQuality_Setting() {
 void SettingPanel::ShadowsOnOff() {
   const bool nowOn = eng::Prefs::GetInt("shadows", 0) == 0;
   eng::Prefs::SetInt("shadows", nowOn ? 1 : 0);
+  gameObject().world().Sys<eng::QualitySettings>().SetShadowsEnabled(nowOn);
   ShowSprite(ShadowsButton, nowOn);
 }
 

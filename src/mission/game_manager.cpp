@@ -11,6 +11,9 @@
 #include "platform/storage/prefs.h"
 #include "player/playercontroller.h"
 #include "player/playerrotate.h"
+#include "player/slowmobullet.h"
+#include "player/weapon_support.h"
+#include "platform/render/quality_settings.h"
 
 namespace {
 
@@ -35,8 +38,11 @@ int GameManagerScript::selectedMode() const {
 
 void GameManagerScript::Awake() {
   Instance = this;
-  mmStatsHolder = MMDataPersistenceHolderScript::Instance.get();
+  slowmobullet::lstbult = false;  // a bullet of an earlier mission no longer flies
+  // The settings' shadows switch holds in play.
   eng::World& w = gameObject().world();
+  w.Sys<eng::QualitySettings>().SetShadowsEnabled(eng::Prefs::GetInt("shadows", 0) != 0);
+  mmStatsHolder = MMDataPersistenceHolderScript::Instance.get();
   w.time().timeScale = 1;
   MMDataPersistenceHolderScript* holder = mmStatsHolder.get();
   if (!holder) {
@@ -152,14 +158,25 @@ void GameManagerScript::EnablingWeaponPickUp(eng::SceneObject* pos) {
 // ---------------------------------------------------------------- enemies
 
 eng::SceneObject* GameManagerScript::GetRandomEnemy() {
-  if (Enemies.empty()) return nullptr;
-  return GetEnemyWithID(gameObject().world().random().Range(0, static_cast<int>(Enemies.size())));
+  const int count = static_cast<int>(Enemies.size());
+  if (count == 0) return nullptr;
+  if (count <= kBossTemplate) return GetEnemyWithID(gameObject().world().random().Range(0, count));
+  // Draw among the others and step over the boss's place.
+  int id = gameObject().world().random().Range(0, count - 1);
+  if (id >= kBossTemplate) ++id;
+  return GetEnemyWithID(id);
 }
 
 eng::SceneObject* GameManagerScript::GetEnemyWithID(int enemiyID) {
   eng::SceneObject* t = Entry(Enemies, enemiyID);
   if (t) spawnedEnemies += 1;
   return t;
+}
+
+void GameManagerScript::TriggerGameLog(const std::string& log) {
+  // The analytics facade takes it when the game has one.
+  if (!player::CallOnFirst(gameObject().world(), "RemoteValues", "LogCustomEvent", eng::Arg(log)))
+    eng::log::Debug("mission manager: game log \"", log, "\" (no analytics)");
 }
 
 void GameManagerScript::StartEnemySpawning() { Invoke("SpawnEnemyWithDelay", 3.0f); }
@@ -285,7 +302,7 @@ SORTIE_REGISTER(GameManagerScript, SORTIE_FIELD(Enemies), SORTIE_FIELD(FemaleCom
                 SORTIE_FIELD(rewardedItemObj), SORTIE_FIELD(rewardItemText), SORTIE_FIELD(rewardPanel),
                 SORTIE_FIELD(isBoss), SORTIE_FIELD(isOnceBoss), SORTIE_FIELD(slomoOn), SORTIE_OP(SetEnemyCounter),
                 SORTIE_OP(SetDoubleKillCount), SORTIE_OP(EnablingWeaponPickUp), SORTIE_OP(ShowVictory),
-                SORTIE_OP(TriggerHeadshot), SORTIE_OP(GetRandomEnemy), SORTIE_OP(GetEnemyWithID),
+                SORTIE_OP(TriggerHeadshot), SORTIE_OP(TriggerGameLog), SORTIE_OP(GetRandomEnemy), SORTIE_OP(GetEnemyWithID),
                 SORTIE_OP(ResetPlayerFPSPosition), SORTIE_OP(ToSetFpsController), SORTIE_OP(SwitchToFPSController),
                 SORTIE_OP(DoPlayerExplosionShake), SORTIE_OP(ToSetTouchSensitivity), SORTIE_OP(DoPlayerDie),
                 SORTIE_OP(giveReward), SORTIE_OP(GiveMissionCompleteReward),

@@ -75,13 +75,18 @@ class GameManagerScript : public eng::Component {
   // A cosmetic damage number over the hit object: id 1 a headshot (critical),
   // 0 a body hit, anything else nothing. Returns the number shown, or 0.
   int TriggerFloatingDamage(eng::SceneObject* gamObj, int id);
+  // A random soldier template: any entry but the boss (entry kBossTemplate),
+  // whose death wins the mission and so is never drawn into a wave.
   eng::SceneObject* GetRandomEnemy();
+  static constexpr int kBossTemplate = 3;
   eng::SceneObject* GetEnemyWithID(int enemiyID);
   void ResetPlayerFPSPosition(eng::SceneObject* playerPos);
   void ToSetFpsController(bool toSet);
   void SwitchToFPSController();
   void DoPlayerExplosionShake();
   void ToSetTouchSensitivity(float amount);
+  // A scene-bound event name for the analytics facade's custom event.
+  void TriggerGameLog(const std::string& log);
 
   // Bound in the scene.
   bool giveReward();

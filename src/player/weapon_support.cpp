@@ -11,7 +11,7 @@ bool WeaponSoundOn() {
   return !s || s->isSound;
 }
 
-bool CallOnFirst(eng::World& world, std::string_view className, std::string_view op) {
+bool CallOnFirst(eng::World& world, std::string_view className, std::string_view op, const eng::Arg& arg) {
   const eng::ClassInfo* cls = eng::ClassRegistry::Find(className);
   if (!cls) return false;
   eng::Component* found = nullptr;
@@ -23,7 +23,7 @@ bool CallOnFirst(eng::World& world, std::string_view className, std::string_view
         return;
       }
   });
-  return found && found->CallOperation(op);
+  return found && found->CallOperation(op, arg);
 }
 
 void EaseFieldOfView(eng::Camera* cam, float target, float dt) {

@@ -18,7 +18,7 @@ bool WeaponSoundOn();
 
 // Calls `op` on the first component of class `className` in the world (an
 // object active in the hierarchy). False when there is none.
-bool CallOnFirst(eng::World& world, std::string_view className, std::string_view op);
+bool CallOnFirst(eng::World& world, std::string_view className, std::string_view op, const eng::Arg& arg = {});
 
 // Moves a camera's field of view toward `target` by the factor 2 x frame time.
 void EaseFieldOfView(eng::Camera* cam, float target, float dt);

@@ -1,6 +1,8 @@
 // The settings panel and the light effect.
 #include <gtest/gtest.h>
 
+#include "platform/render/quality_settings.h"
+
 #include "core/lighting.h"
 #include "core/setting_panel.h"
 #include "core/sound_manager.h"
@@ -133,11 +135,15 @@ TEST_F(SettingsTest, TogglesAndLinks) {
   EXPECT_EQ(Sprite(panel->_AutoShooton), "off_sprite");
   EXPECT_EQ(autoFireEvents, 1);
 
+  // The shadows switch is saved and really switches the renderer's shadows.
+  eng::QualitySettings& quality = world.Sys<eng::QualitySettings>();
   panel->ShadowsOnOff();
   EXPECT_EQ(store.GetInt("shadows"), 1);
   EXPECT_EQ(Sprite(panel->ShadowsButton), "on_sprite");
+  EXPECT_TRUE(quality.current().shadows);
   panel->ShadowsOnOff();
   EXPECT_EQ(store.GetInt("shadows"), 0);
+  EXPECT_FALSE(quality.current().shadows);
 
   panel->OpenPrivacyPanel();
   EXPECT_TRUE(panel->_PanelPrivacyPanel->activeSelf());

@@ -2,6 +2,8 @@
 // arming, victory, multi-kills, headshots and the reward item.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "game_support/mission_scene.h"
 #include "mission/floating_damage_popup.h"
 #include "platform/render/camera.h"
@@ -127,6 +129,20 @@ TEST_F(MissionTest, BossVictoryCountsAsTheMissionsOneVictory) {
   Kill();
   RunFor(3);
   EXPECT_FALSE(Shown("HUD/Victory"));
+}
+
+// Waves draw any soldier template but the boss's: a boss in a random wave
+// would end the mission at its death with most of the kills still to come.
+TEST_F(MissionTest, RandomEnemiesAreNeverTheBoss) {
+  LoadMission(0, 0, 0, 1);
+  gm->Enemies.clear();
+  for (const char* kind : {"Pistol", "Shotgun", "Assault", "Boss", "Rifle"}) gm->Enemies.emplace_back(world.CreateObject(kind));
+  std::set<eng::SceneObject*> drawn;
+  const int before = gm->spawnedEnemies;
+  for (int i = 0; i < 200; ++i) drawn.insert(gm->GetRandomEnemy());
+  EXPECT_EQ(gm->spawnedEnemies, before + 200);
+  EXPECT_FALSE(drawn.count(gm->Enemies[GameManagerScript::kBossTemplate].get()));
+  EXPECT_EQ(drawn.size(), gm->Enemies.size() - 1);
 }
 
 TEST_F(MissionTest, MultiKillTextsFollowTheWindow) {

@@ -6,6 +6,7 @@
 #include "platform/engine/log.h"
 #include "platform/input/control_names.h"
 #include "platform/input/scripted_input.h"
+#include "platform/services/device_tilt.h"
 #include "platform/ui/ui_system.h"
 
 namespace eng {
@@ -32,9 +33,25 @@ std::uint64_t InputFrame::frame() const { return sys_->world_.time().frameCount;
 
 // ---------------------------------------------------------------- setup
 
+namespace {
+
+// The device's tilt as the "TiltX" / "TiltY" axes (gravity units on the
+// screen's right and up axes).
+class TiltSource : public InputSource {
+ public:
+  void Poll(InputFrame& f) override {
+    const Vec3 a = DeviceTilt::acceleration();
+    f.SetAxis(controls::kTiltX, a.x);
+    f.SetAxis(controls::kTiltY, a.y);
+  }
+};
+
+}  // namespace
+
 InputSystem::InputSystem(World& world) : world_(world) {
   for (std::string_view b : controls::kButtons) DefineButton(b);
   for (std::string_view a : controls::kAxes) DefineAxis(a);
+  AddSource<TiltSource>();
 }
 
 InputSystem::~InputSystem() = default;

@@ -19,6 +19,7 @@
 #include "platform/render/render_registry.h"
 #include "platform/render/sprite_atlas.h"
 #include "platform/render/touch_controls.h"
+#include "platform/services/device_app.h"
 #include "platform/ui/ui_draw_list.h"
 #include "platform/ui/ui_system.h"
 
@@ -182,6 +183,19 @@ void Renderer::RenderFrame() {
   impl_->window->SwapBuffers();
 }
 
+namespace {
+
+// The screen-sleep setting: only "never sleep" keeps the screen on; any
+// timeout leaves dimming to the system.
+void ApplyScreenSleep() {
+  const bool keepAwake = DeviceApp::sleepTimeout() == DeviceApp::kNeverSleep;
+  if (keepAwake == (SDL_IsScreenSaverEnabled() == SDL_FALSE)) return;
+  if (keepAwake) SDL_DisableScreenSaver();
+  else SDL_EnableScreenSaver();
+}
+
+}  // namespace
+
 bool Renderer::PumpEvents() {
   Impl& m = *impl_;
   m.input->SetScreenMapping(m.window->windowSize(), m.window->drawableSize());
@@ -192,8 +206,10 @@ bool Renderer::PumpEvents() {
       m.quit = true;
     m.input->Handle(e);
   }
+  ApplyScreenSleep();
   return !m.quit;
 }
+
 
 bool Renderer::Screenshot(const std::string& path, std::string* error) { return WritePng(Capture(), path, error); }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The application as the device sees it: the request to quit (the main loop
 // reads it and ends the run), the screen-sleep timeout (the window layer
-// keeps the screen awake for kNeverSleep) and the application identifier
-// used in links to the game's own store page.
+// keeps the screen awake for kNeverSleep and lets the system dim it
+// otherwise) and the application identifier used in links to the game's own
+// store page.
 #include <string>
 
 namespace eng {

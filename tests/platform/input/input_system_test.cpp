@@ -13,6 +13,7 @@
 #include "platform/input/touch_button.h"
 #include "platform/input/touch_joystick.h"
 #include "platform/input/touch_look_pad.h"
+#include "platform/services/device_tilt.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -78,6 +79,19 @@ TEST(ScriptedInput, ButtonEdgesOverFrames) {
     EXPECT_EQ(s.watch->seen, c.want) << c.name;
     EXPECT_TRUE(s.script.idle()) << c.name;
   }
+}
+
+// The device's tilt reaches the game as two axes, frame by frame.
+TEST(DeviceTiltInput, TiltIsReadAsAxes) {
+  InputScene s;
+  eng::DeviceTilt::SetAcceleration({0.3f, -0.5f, -0.8f});
+  s.Frames(1);
+  EXPECT_FLOAT_EQ(eng::Input::GetAxisRaw("TiltX"), 0.3f);
+  EXPECT_FLOAT_EQ(eng::Input::GetAxisRaw("TiltY"), -0.5f);
+  eng::DeviceTilt::Reset();
+  s.Frames(1);
+  EXPECT_FLOAT_EQ(eng::Input::GetAxisRaw("TiltX"), 0);
+  EXPECT_FLOAT_EQ(eng::Input::GetAxisRaw("TiltY"), 0);
 }
 
 TEST(ScriptedInput, AxesHoldDeltasLastOneFrameAndSourcesCombine) {
