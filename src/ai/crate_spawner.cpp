@@ -18,7 +18,7 @@ void CrateSpawner::SetCratePosition(eng::SceneObject* t) {
   transform().SetPosition(t->transform().position() + eng::Vec3(0, kRaise, 0));
   Show(Smoke, true);
   Show(CrateBox, true);
-  CancelInvoke("Offsmoke");
+  // Each kill schedules its own hide; an earlier kill's still stands.
   Invoke("Offsmoke", kShowTime);
 }
 

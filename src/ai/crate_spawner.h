@@ -1,6 +1,7 @@
 #pragma once
 // The one supply crate with its smoke marker: it moves to the body of the
-// latest counted kill and hides again 20 s later.
+// latest counted kill and hides again 20 s after each kill (so a crate moved
+// by a second kill goes when the first kill's time is up).
 #include "platform/engine/component.h"
 
 class CrateSpawner : public eng::Component {

@@ -35,7 +35,10 @@ const std::string* RosterName(const std::vector<PlayerInfo>& roster, int index) 
 
 }  // namespace
 
-void TacticalDeathReport::Awake() { wrapper_ = GetComponent<AIWrapperScript>(); }
+void TacticalDeathReport::Awake() {
+  wrapper_ = GetComponent<AIWrapperScript>();
+  if (eng::SoldierHealth* health = GetComponent<eng::SoldierHealth>()) health->enemyWrapper = wrapper_.get();
+}
 
 void TacticalDeathReport::OnSoldierDamaged(float amount) {
   eng::SoldierHealth* health = GetComponent<eng::SoldierHealth>();

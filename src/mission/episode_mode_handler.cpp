@@ -6,6 +6,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/storage/prefs.h"
+#include "player/weapon_support.h"
 
 void EpisodeModeHandler::Awake() { Instance = this; }
 
@@ -104,6 +105,9 @@ void EpisodeModeHandler::SpawnF_CompanionOnRewardedVideo() {
   gameObject().world().Instantiate(*gm->FemaleCompanion[static_cast<std::size_t>(index)], place->transform().position(),
                                    place->transform().rotation());
   isOnceFCompanion = true;
+  // The prompt to bring the companion back has done its work.
+  if (eng::Component* prompt = player::FindFirstOfClass(gameObject().world(), "FCompanionRespawnScript"))
+    prompt->gameObject().SetActive(false);
 }
 
 void EpisodeModeHandler::ResetPlayerPos_() {

@@ -13,6 +13,7 @@
 #include "player/playerrotate.h"
 #include "player/slowmobullet.h"
 #include "player/weapon_support.h"
+#include "player/weaponselector.h"
 #include "platform/render/quality_settings.h"
 
 namespace {
@@ -203,7 +204,10 @@ void GameManagerScript::ResetPlayerFPSPosition(eng::SceneObject* playerPos) {
     p->transform().SetPositionAndRotation(playerPos->transform().position(), playerPos->transform().rotation());
   }
   ToSetFpsController(true);
-  if (p) p->SetActive(true);
+  if (p) {
+    p->SetActive(true);
+    if (auto* selector = p->GetComponentInChildren<weaponselector>()) selector->EquipPrimaryWeapon();
+  }
   if (SoundManagerScript* s = SoundManagerScript::Instance) s->TriggerATStartVO();
 }
 

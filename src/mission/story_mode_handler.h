@@ -6,6 +6,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/component.h"
 
+class weaponselector;
+
 class StoryMode_handler : public eng::Component {
   SORTIE_COMPONENT(StoryMode_handler, eng::Component)
  public:
@@ -24,6 +26,7 @@ class StoryMode_handler : public eng::Component {
   eng::AudioClip* ResHostage = nullptr;
   eng::Ref<eng::AudioSource> bs;
   eng::Ref<eng::AudioSource> toastsound;
+  eng::Ref<weaponselector> wSelector;  // the player's; it registers itself here
 
   void Awake() override { Instance = this; }
 };

@@ -1,5 +1,6 @@
 #include "player/slowmobullet.h"
 
+#include "mission/gp_ui_manager.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "player/weapon_support.h"
@@ -12,12 +13,18 @@ constexpr float kNearDistance = 2.5f;
 constexpr float kFinalDistance = 2.0f;
 constexpr float kArrived = 0.001f;
 constexpr float kCruiseAfter = 2.0f;  // real seconds
+
+// The player's controls hide while the last bullet flies.
+void ShowPlayerControls(bool on) {
+  if (GP_UIManagerScript* hud = GP_UIManagerScript::instance.get()) hud->ToSetPlayerUI(on);
+}
 }  // namespace
 
 void slowmobullet::Start() {
   lstbult = true;
   if (eng::AudioSource* a = audio.get(); a && startin && player::WeaponSoundOn()) a->PlayOneShot(startin);
   gameObject().world().time().timeScale = kFrozen;
+  ShowPlayerControls(false);
   StartCoroutine(EaseIn());
 }
 
@@ -57,6 +64,7 @@ void slowmobullet::Finish() {
   finished_ = true;
   lstbult = false;
   gameObject().world().time().timeScale = 1;
+  ShowPlayerControls(true);
   gameObject().world().Destroy(&gameObject());
 }
 
@@ -65,6 +73,7 @@ void slowmobullet::OnDestroy() {
   if (!finished_) {
     lstbult = false;
     gameObject().world().time().timeScale = 1;
+    ShowPlayerControls(true);
   }
 }
 

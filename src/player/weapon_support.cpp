@@ -11,9 +11,9 @@ bool WeaponSoundOn() {
   return !s || s->isSound;
 }
 
-bool CallOnFirst(eng::World& world, std::string_view className, std::string_view op, const eng::Arg& arg) {
+eng::Component* FindFirstOfClass(eng::World& world, std::string_view className) {
   const eng::ClassInfo* cls = eng::ClassRegistry::Find(className);
-  if (!cls) return false;
+  if (!cls) return nullptr;
   eng::Component* found = nullptr;
   world.ForEachObject([&](eng::SceneObject& o) {
     if (found || !o.activeInHierarchy() || o.destroyed()) return;
@@ -23,6 +23,11 @@ bool CallOnFirst(eng::World& world, std::string_view className, std::string_view
         return;
       }
   });
+  return found;
+}
+
+bool CallOnFirst(eng::World& world, std::string_view className, std::string_view op, const eng::Arg& arg) {
+  eng::Component* found = FindFirstOfClass(world, className);
   return found && found->CallOperation(op, arg);
 }
 

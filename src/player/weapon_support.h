@@ -16,6 +16,10 @@ namespace player {
 // Whether weapon sounds may play: the sound player's switch, on without one.
 bool WeaponSoundOn();
 
+// The first component of class `className` in the world (on an object active
+// in the hierarchy), or null: collaborators of other kits found by name.
+eng::Component* FindFirstOfClass(eng::World& world, std::string_view className);
+
 // Calls `op` on the first component of class `className` in the world (an
 // object active in the hierarchy). False when there is none.
 bool CallOnFirst(eng::World& world, std::string_view className, std::string_view op, const eng::Arg& arg = {});

@@ -1,6 +1,7 @@
 #include "player/weaponselector.h"
 
 #include "core/mm_data_persistence_holder.h"
+#include "mission/story_mode_handler.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
@@ -52,7 +53,10 @@ void weaponselector::Awake() {
 
 void weaponselector::OnEnable() { showAIM(true); }
 
-void weaponselector::Start() { StartCoroutine(selectWeapon(currentweapon)); }
+void weaponselector::Start() {
+  if (StoryMode_handler* story = StoryMode_handler::Instance.get()) story->wSelector = this;
+  StartCoroutine(selectWeapon(currentweapon));
+}
 
 // ---------------------------------------------------------------- drawing
 

@@ -432,11 +432,13 @@ TEST_F(FirearmTest, TheLastBulletFliesInSlowMotionAndDeliversTheHit) {
     RunFor(1);
     EXPECT_TRUE(slowmobullet::lstbult);
     EXPECT_LT(world.time().timeScale, 0.1f);
+    EXPECT_FALSE(Obj("HUD/Fire")->activeSelf()) << "the player's controls hide while it flies";
     if (targetRemoved) world.Destroy(Obj("Enemy"));
     RunFor(20);
     EXPECT_EQ(CountNamed("TestSlomo"), 0);
     EXPECT_FALSE(slowmobullet::lstbult);
     EXPECT_FLOAT_EQ(world.time().timeScale, 1);
+    EXPECT_TRUE(Obj("HUD/Fire")->activeSelf());
     if (!targetRemoved) {
       EXPECT_EQ(Recorder("Enemy")->count(slowmobullet::kDamage), 1);
     }

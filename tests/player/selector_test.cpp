@@ -2,6 +2,7 @@
 // with, switching (and switching again before a draw is done), reserves and
 // the panel's own rules.
 #include "core/mm_data_persistence_holder.h"
+#include "mission/game_manager.h"
 #include "platform/storage/prefs.h"
 #include "player/in_game_inventory_handler.h"
 #include "player/weapon_fixture.h"
@@ -134,7 +135,11 @@ TEST_F(SelectorTest, AfterAResetToThePrimaryTheOtherWeaponsCanBeChosenAgain) {
   RunFor(1.5f);
   selector->SwitchWeaponWithIndex(kSniper);
   RunFor(1);
-  selector->EquipPrimaryWeapon();  // the mission manager resets the player
+  // The mission manager puts the player back on a spawn point (a fall, the
+  // end of a drive): the primary is drawn again.
+  auto* gm = world.CreateObject("Mission")->AddComponent<GameManagerScript>();
+  gm->player = Obj("Player");
+  gm->ResetPlayerFPSPosition(world.CreateObject("Spot"));
   RunFor(1);
   ASSERT_EQ(Active(), kRifle);
   selector->SwitchWeaponWithIndex(kSniper);

@@ -51,7 +51,7 @@ void WeaponTest::LoadRange(const RangeOptions& opt) {
   }
   std::string objects = R"({ "name": "HUD",
       "components": [ { "type": "GP_UIManagerScript", "rayCast": "Player/View", "btnFireObj": ["HUD/Fire"],
-                        "btnAutoFire": ["HUD/AutoOn", "HUD/AutoOff"] } ],
+                        "controllerUI": ["HUD/Fire"], "btnAutoFire": ["HUD/AutoOn", "HUD/AutoOff"] } ],
       "children": [ { "name": "Fire" }, { "name": "AutoOn" }, { "name": "AutoOff" } ] },
     { "name": "Player", "layer": 8,
       "components": [

@@ -107,7 +107,7 @@ void SoldierHealth::Ragdoll() {
 
 SORTIE_REGISTER(SoldierHealth, SORTIE_FIELD(health), SORTIE_FIELD(shields), SORTIE_FIELD(maxShields),
                 SORTIE_FIELD(shieldsBlockDamage), SORTIE_FIELD(shieldRegenDelay), SORTIE_FIELD(shieldRegenRate),
-                SORTIE_FIELD(staggerDamage), SORTIE_FIELD(removeBodyAfter), SORTIE_FIELD(hitBy),
+                SORTIE_FIELD(staggerDamage), SORTIE_FIELD(removeBodyAfter), SORTIE_FIELD(hitBy), SORTIE_FIELD(enemyWrapper),
                 SORTIE_FIELD(killPerson), SORTIE_FIELD(killByTeamID), SORTIE_FIELD(isOnceKill), SORTIE_FIELD(once),
                 SORTIE_FIELD(isAnimDie), SORTIE_FIELD(isCompanion), SORTIE_OP(Damage),
                 ::eng::reflect::Op("ApplyDamage", &SoldierHealth::ApplyDamage), SORTIE_OP(SingleHitDamage),

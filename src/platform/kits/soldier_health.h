@@ -47,6 +47,7 @@ class SoldierHealth : public Component {
   bool once = false;        // the kill voice-over has been played
   bool isAnimDie = true;    // death pose (true) or rag-doll (false)
   bool isCompanion = false;
+  Ref<Component> enemyWrapper;  // the game's soldier wrapper on this object (the game sets it when created)
 
   void Update() override;
   void LateUpdate() override;
