@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Makes the player content: assets/templates/player.json (the first-person
 player: capsule mover, controller, look components, weapon selector with the
-weapon table of weapon_<id>.json, view and weapon cameras, weapon root and
-the player's own HUD layer), the two dead-body templates player_dead.json
-(story) and player_dead_tdm.json (team deathmatch), and the "Controller"
-scene.
+weapon table of weapon_<id>.json, the grenade-throwing hands, view and weapon
+cameras, weapon root and the player's own HUD layer), the thrown grenade and
+its explosion (grenade.json, grenade_explosion.json), the two dead-body
+templates player_dead.json (story) and player_dead_tdm.json (team
+deathmatch), and the "Controller" scene with the grenade and health-kit
+buttons on its HUD.
 
     tools/make_player.py            # rewrite the files in assets/
     tools/make_player.py /tmp/out   # somewhere else first
@@ -89,8 +91,9 @@ WEAPON_COUNT = 32
 WEAPON_KIND = {23: "knife", 31: "remoter"}
 WEAPON_REFS = {
     "genericShooter": {"weaponcamera": "../../../WeaponCamera", "head": "../..", "rayfirer": "../../../RayFirer",
-                       "player": "../../../.."},
-    "knife": {"weaponcamera": "../../../WeaponCamera", "rayfirer": "../../../RayFirer", "player": "../../../.."},
+                       "player": "../../../..", "grenadethrower": "../GrenadeHands"},
+    "knife": {"weaponcamera": "../../../WeaponCamera", "rayfirer": "../../../RayFirer", "player": "../../../..",
+              "grenadethrower": "../GrenadeHands"},
     "remoter": {"weaponcamera": "../../../WeaponCamera", "player": "../../../.."},
 }
 
@@ -100,9 +103,82 @@ def weapon(i):
     comp["type"] = kind
     return {"name": "Weapon_%d" % i, "template": "weapon_%d" % i, "active": False, "components": [comp]}
 
+# ---------------------------------------------------------------- grenades
+
+OLIVE = [0.3, 0.34, 0.2, 1]
+DARK_OLIVE = [0.2, 0.23, 0.13, 1]
+STEEL = [0.42, 0.43, 0.46, 1]
+SLEEVE = [0.33, 0.3, 0.22, 1]
+SKIN = [0.8, 0.62, 0.5, 1]
+
+def part(name, mesh, pos, scale, color, rot=None):
+    o = {"name": name, "position": list(pos), "scale": list(scale),
+         "components": [{"type": "MeshRenderer", "mesh": mesh, "color": color, "castShadows": False}]}
+    if rot: o["rotation"] = list(rot)
+    return o
+
+def grenade_model():
+    """A low-poly hand grenade about 11 cm tall: body with a band, fuze cap, lever."""
+    return [part("Body", "Sphere", (0, 0, 0), (0.095, 0.11, 0.095), OLIVE),
+            part("Band", "Cylinder", (0, 0, 0), (0.1, 0.006, 0.1), DARK_OLIVE),
+            part("Cap", "Cylinder", (0, 0.06, 0), (0.034, 0.014, 0.034), STEEL),
+            part("Lever", "Cube", (0.018, 0.035, 0), (0.012, 0.07, 0.02), STEEL, rot=(0, 0, -12))]
+
+def key(t, v): return [round(t, 3), list(v)]
+
+# The hands' clips animate "Arm" (and the grenade it holds). "Get" raises the
+# grenade into view and, at its end, asks for the throw; "throwAnim" draws the
+# arm back, swings it forward and lets go at RELEASE. The whole throw must end
+# well inside the 1.2 s the held weapon shows the hands. The weapon camera's
+# narrow view magnifies what is near it, so the arm is drawn at half size.
+ARM_DOWN, ARM_READY = (0.12, -0.3, 0.38), (0.11, -0.085, 0.4)
+ARM_BACK, ARM_FORWARD, ARM_GONE = (0.13, -0.03, 0.34), (0.07, -0.05, 0.5), (0.07, -0.3, 0.42)
+GET_LENGTH, THROW_LENGTH, RELEASE = 0.35, 0.55, 0.3
+get_clip = {"name": "Get", "length": GET_LENGTH, "curves": [
+    {"path": "Arm", "property": "position", "keys": [key(0, ARM_DOWN), key(GET_LENGTH, ARM_READY)]},
+    {"path": "Arm", "property": "rotation", "keys": [key(0, (25, 0, 0)), key(GET_LENGTH, (0, 0, 0))]},
+    {"path": "Arm/HeldGrenade", "property": "scale", "keys": [key(0, (1, 1, 1))]}],
+    "events": [{"time": GET_LENGTH, "function": "TriggerThrowAnimation"}]}
+throw_clip = {"name": "throwAnim", "length": THROW_LENGTH, "curves": [
+    {"path": "Arm", "property": "position", "keys": [key(0, ARM_READY), key(0.18, ARM_BACK), key(RELEASE, ARM_FORWARD),
+                                                    key(THROW_LENGTH, ARM_GONE)]},
+    {"path": "Arm", "property": "rotation", "keys": [key(0, (0, 0, 0)), key(0.18, (-45, 8, 0)), key(RELEASE, (35, -5, 0)),
+                                                    key(THROW_LENGTH, (50, 0, 0))]},
+    {"path": "Arm/HeldGrenade", "property": "scale", "keys": [key(0, (1, 1, 1)), key(RELEASE - 0.001, (1, 1, 1)),
+                                                             key(RELEASE, (0, 0, 0))]}],
+    "events": [{"time": RELEASE, "function": "ThrowGrenade"}]}
+
+def layered(objs, layer):
+    for o in objs:
+        o["layer"] = layer
+        layered(o.get("children", []), layer)
+    return objs
+
+grenade_hands = {
+    "name": "GrenadeHands", "active": False, "layer": WEAPON_LAYER,
+    "components": [
+        {"type": "Animation", "playAutomatically": False, "clips": [get_clip, throw_clip]},
+        {"type": "AudioSource", "playOnAwake": False},
+        {"type": "throwgrenade", "throwforce": 200, "projectile": "@grenade",
+         "grenadeThrowPosition": "~/MainCamera/Head/WeaponRoot/GrenadeHands/ThrowPoint", "throwSound": "grenade_pin",
+         "player": "~"},
+    ],
+    "children": layered([
+        # Where the grenade leaves the hand: ahead of the view and to the right,
+        # clear of the player's own capsule.
+        {"name": "ThrowPoint", "position": [0.18, -0.05, 0.6]},
+        {"name": "Arm", "position": list(ARM_DOWN), "children": [
+            part("Sleeve", "Cube", (0, -0.025, -0.08), (0.045, 0.045, 0.15), SLEEVE),
+            part("Hand", "Cube", (0, 0, 0.005), (0.04, 0.03, 0.045), SKIN),
+            {"name": "HeldGrenade", "position": [0, 0.022, 0.015], "children": [
+                {"name": "Model", "scale": [0.42, 0.42, 0.42], "children": grenade_model()}]},
+        ]},
+    ], WEAPON_LAYER),
+}
+
 weapon_root = {"name": "WeaponRoot", "layer": WEAPON_LAYER,
                "components": [{"type": "Animator", "runtimeAnimatorController": "player_weapon"}],
-               "children": [weapon(i) for i in range(WEAPON_COUNT)]}
+               "children": [weapon(i) for i in range(WEAPON_COUNT)] + [grenade_hands]}
 
 camera = {
     "name": "MainCamera", "tag": "MainCamera", "position": [0, 1.75, 0],
@@ -153,8 +229,71 @@ player = {
 }
 
 write(os.path.join("templates", "player.json"),
-      "// The first-person player: capsule mover, controller, look, weapon selector, view and weapon cameras, weapon root and its own HUD layer.\n",
+      "// The first-person player: capsule mover, controller, look, weapon selector, view and weapon cameras, weapon root with the grenade-throwing hands, and its own HUD layer.\n",
       player)
+
+# The thrown grenade and its explosion, both on the "ignore raycast" layer so
+# neither the player's rays nor the view-centre tracking stop at them. The
+# grenade's mass makes the hands' push of (0, 50, 200) over one physics step a
+# throw of about 10 m/s.
+IGNORE_RAYCAST = 2
+
+grenade = {
+    "name": "Grenade", "layer": IGNORE_RAYCAST,
+    "components": [
+        {"type": "Rigidbody", "mass": 0.4, "drag": 0.05, "angularDrag": 1.5},
+        {"type": "SphereCollider", "radius": 0.055},
+        {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "minDistance": 2, "maxDistance": 40},
+        {"type": "GrenadeFuse", "fuseTime": 2, "explosion": "@grenade_explosion", "bounciness": 0.35, "impactFriction": 0.5,
+         "bounceSound": "hit_impact", "audioSource": "~"},
+        # A tumble as it leaves the hand.
+        {"type": "AddForce", "TurqueForce": [0.02, 0.01, 0.02], "RandomTurque": True},
+    ],
+    "children": [{"name": "Model", "children": grenade_model()}],
+}
+write(os.path.join("templates", "grenade.json"),
+      "// A thrown hand grenade: bounces, and explodes (grenade_explosion) 2 s after it leaves the hand.\n", grenade)
+
+def burst(name, lifetime, speed, size, colors, count, angle, gravity=0.0, additive=False, variation=0.6):
+    return {"name": name, "components": [{
+        "type": "ParticleSystem", "looping": False, "duration": 0.3, "startLifetime": lifetime, "startSpeed": speed,
+        "speedVariation": variation, "startSize": size[0], "endSize": size[1], "startColor": colors[0],
+        "endColor": colors[1], "gravityModifier": gravity, "emissionRate": 0, "burstCount": count,
+        "maxParticles": count, "shapeAngle": angle, "additive": additive}]}
+
+def debris(i):
+    return {"name": "Debris%d" % i, "layer": IGNORE_RAYCAST, "position": [0.05 * (i - 2), 0.03 * (i % 3), 0.15],
+            "scale": [0.06, 0.045, 0.07],
+            "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": [0.16, 0.15, 0.13, 1]},
+                           {"type": "Rigidbody", "mass": 0.6, "drag": 0.2},
+                           {"type": "BoxCollider"},
+                           {"type": "AddForce", "Force": [30, 20, 30], "RandomForce": True,
+                            "TurqueForce": [0.002, 0.002, 0.002], "RandomTurque": True}]}
+
+# The explosion turns its forward up (myrotation), so the cone-shaped bursts
+# rise from the ground.
+explosion = {
+    "name": "GrenadeExplosion", "layer": IGNORE_RAYCAST,
+    "components": [
+        {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "minDistance": 6, "maxDistance": 150},
+        # One sound only: listed twice, since the draw never takes entry 0.
+        {"type": "explosionForce", "radius": 5, "power": 200, "waitTime": 5, "damage": 150,
+         "explodeSounds": ["explosion", "explosion"], "myrotation": [-90, 0, 0], "myaudio": "~"},
+    ],
+    "children": [
+        burst("Fireball", 0.5, 6, (0.8, 2.2), ([1, 0.6, 0.22, 0.9], [0.6, 0.15, 0.04, 0]), 28, 180, additive=True),
+        burst("Smoke", 2.2, 2.5, (1.0, 3.4), ([0.24, 0.23, 0.21, 0.85], [0.36, 0.35, 0.33, 0]), 24, 60, gravity=-0.04,
+              variation=0.7),
+        burst("Sparks", 0.9, 10, (0.07, 0.02), ([1, 0.88, 0.5, 1], [1, 0.4, 0.1, 0]), 30, 75, gravity=1.0),
+        {"name": "Flash", "position": [0, 0, 0.6], "components": [
+            {"type": "Light", "lightType": "Point", "color": [1, 0.72, 0.38, 1], "intensity": 0, "range": 8},
+            {"type": "Animation", "clip": "flash", "clips": [{"name": "flash", "length": 0.35, "curves": [
+                {"property": "Light.intensity", "keys": [[0, 3.5], [0.35, 0]]}]}]}]},
+    ] + [debris(i) for i in range(5)],
+}
+write(os.path.join("templates", "grenade_explosion.json"),
+      "// A grenade's explosion: pushes rigid bodies and hurts enemies within 5 m, with fire, smoke, sparks, a flash and debris.\n",
+      explosion)
 
 def dead(name, handler, comment):
     comps = [{"type": "PlayerDyingHandlerScript"}] if handler else []
@@ -176,19 +315,86 @@ dead("player_dead_tdm", False, "// The fallen player of a team deathmatch: the v
 
 # ---------------------------------------------------------------- the "Controller" scene
 
+def item_button(name, icon, fill_color, pos, press):
+    """A round HUD button with a count, a radial cool-down ring, a blocker
+    shown while it cannot be pressed and a flash when items are added."""
+    stretch = rt((0, 0), (1, 1), (0, 0), (0, 0))
+    return ui(name, [rt((0, 0.5), (0, 0.5), pos, (84, 84)),
+                     {"type": "Image", "sprite": "circle", "color": [0.08, 0.09, 0.11, 0.55]}, press], [
+        ui("Fill", [stretch, {"type": "Image", "sprite": "ring", "color": fill_color, "raycastTarget": False,
+                              "imageType": "Filled", "fillMethod": "Radial360", "fillOrigin": "Origin2"}]),
+        ui("Icon", [rt((0.5, 0.5), (0.5, 0.5), (0, 2), (46, 46)),
+                    {"type": "Image", "sprite": icon, "color": [1, 1, 1, 0.95], "raycastTarget": False}]),
+        ui("Count", [rt((1, 0), (1, 0), (-12, 12), (34, 24)), text("0", 18, align="MiddleRight")]),
+        ui("Blocker", [stretch, {"type": "Image", "sprite": "circle", "color": [0, 0, 0, 0.55], "raycastTarget": False}],
+           active=False),
+        ui("PickupEffect", [rt((0.5, 0.5), (0.5, 0.5), (0, 0), (120, 120)),
+                            {"type": "Image", "sprite": "ring", "color": [0.6, 1, 0.6, 0.9], "raycastTarget": False},
+                            {"type": "AutoDisabler", "time": 1}], active=False),
+    ])
+
+
+def add_item_buttons(hud, player):
+    """The grenade and health-kit buttons at the left edge, their handlers on
+    the HUD itself (never hidden, so the real-time cool-downs run through the
+    pause screen) and the full-health message."""
+    names = {c["name"] for c in hud["children"]}
+    controls = [c for c in hud["children"] if c["name"] == "Controls"][0]
+    if any(c["name"] == "GrenadeButton" for c in controls["children"]):
+        return
+    g, h = "HUD/Controls/GrenadeButton", "HUD/Controls/HealthKitButton"
+    controls["children"] += [
+        # Holds the "ThrowGrenade" control like the G key: the held weapon throws on its release.
+        item_button("GrenadeButton", "icon_grenade", [1, 0.8, 0.3, 0.95], (62, 150),
+                    {"type": "TouchButton", "button": "ThrowGrenade"}),
+        item_button("HealthKitButton", "icon_health", [0.4, 1, 0.5, 0.95], (62, 55),
+                    {"type": "Button", "onClick": [{"target": "HUD", "op": "OnHealthKitClick"}]}),
+    ]
+    if "HealthFull" not in names:
+        hud["children"].append(ui("HealthFull", [rt((0.5, 0.4), (0.5, 0.4), (0, 0), (400, 36)),
+                                                 text("HEALTH IS FULL", 22, color=(0.6, 1, 0.6, 1)),
+                                                 {"type": "AutoDisabler", "time": 1.5}], active=False))
+    hud["components"] += [
+        {"type": "GrenadeThrowHandlerScript", "btnGrenade": g, "filler": g + "/Fill", "grenadeCounterTM": g + "/Count",
+         "grenadeBlocker": g + "/Blocker", "grenadePickupEffect": g + "/PickupEffect"},
+        {"type": "HealthKitHandlerScript", "btnHealthKit": h, "filler": h + "/Fill", "healthKitCounterTM": h + "/Count",
+         "playerHealthBar": [player + "/PlayerHUD/Health/Bar"], "healthFullMessage": "HUD/HealthFull",
+         "playerHandler": player, "insulinBlocker": h + "/Blocker", "insulinPickUpEffect": h + "/PickupEffect"},
+    ]
+
+
+def read_gameplay():
+    """GamePlay.json and its leading comment lines."""
+    path = os.path.join(ROOT, "assets", "scenes", "GamePlay.json")
+    lines = open(path).read().splitlines(keepends=True)
+    comment = "".join(l for l in lines if l.strip().startswith("//"))
+    return comment, json.loads("".join(l for l in lines if not l.strip().startswith("//")))
+
+
+def add_buttons_to_gameplay():
+    """The solo gameplay scene's own HUD gets the same two buttons."""
+    comment, scene = read_gameplay()
+    hud = [o for o in scene["objects"] if o["name"] == "HUD"][0]
+    controls = [c for c in hud["children"] if c["name"] == "Controls"][0]
+    if any(c["name"] == "GrenadeButton" for c in controls["children"]):
+        return
+    add_item_buttons(hud, "Player")
+    write(os.path.join("scenes", "GamePlay.json"), comment, scene)
+
+
 def write_controller():
     """The player and the solo scene's HUD (without the mission manager's reward
     panel), loaded additively over an episode scene. The HUD is copied from
     GamePlay.json so the two stay alike: run this again after changing it."""
     import copy
-    path = os.path.join(ROOT, "assets", "scenes", "GamePlay.json")
-    lines = open(path).read().splitlines(keepends=True)
-    scene = json.loads("".join(l for l in lines if not l.strip().startswith("//")))
+    _, scene = read_gameplay()
     hud = copy.deepcopy([o for o in scene["objects"] if o["name"] == "HUD"][0])
     hud["children"] = [c for c in hud["children"] if c["name"] != "RewardPanel"]
+    add_item_buttons(hud, "Player")
     ctrl = {"objects": [hud, {"name": "Player", "template": "player"}]}
     write(os.path.join("scenes", "Controller.json"),
           "// The player controller and the HUD, loaded over an episode scene (which places the player).\n", ctrl)
 
 
+add_buttons_to_gameplay()
 write_controller()

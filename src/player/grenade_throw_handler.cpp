@@ -1,0 +1,29 @@
+#include "player/grenade_throw_handler.h"
+
+#include <algorithm>
+
+#include "platform/storage/prefs.h"
+
+namespace {
+constexpr const char* kSavedCount = "haveGrenades";
+}  // namespace
+
+void GrenadeThrowHandlerScript::Awake() { grenadeCounter = Parts().Load(kSavedCount, grenadeCounterTM); }
+
+void GrenadeThrowHandlerScript::OnGrenadeClick() {
+  if (grenadeCounter > 0) {
+    grenadeCounter -= 1;
+    eng::Prefs::SetInt(kSavedCount, std::max(0, eng::Prefs::GetInt(kSavedCount) - 1));
+  }
+  cooldown_ = Parts().Use(*this, cooldown_, grenadeCounter);
+  player::ShowCount(grenadeCounterTM, grenadeCounter);
+}
+
+void GrenadeThrowHandlerScript::RefreshGrenadeStatus() {
+  grenadeCounter = Parts().Reload(*this, cooldown_, kSavedCount, grenadeCounterTM, grenadePickupEffect);
+  cooldown_ = {};
+}
+
+SORTIE_REGISTER(GrenadeThrowHandlerScript, SORTIE_FIELD(grenadeCounter), SORTIE_FIELD(btnGrenade),
+                SORTIE_FIELD(filler), SORTIE_FIELD(grenadeCounterTM), SORTIE_FIELD(grenadeBlocker),
+                SORTIE_FIELD(grenadePickupEffect), SORTIE_OP(OnGrenadeClick), SORTIE_OP(RefreshGrenadeStatus))
