@@ -322,14 +322,17 @@ gun(30, "RPG MK2", "rpg", "launcher", 0, 40000, 1, 6, 550, 0.03, 0.01, 120, 4000
     launcher_model(TAN, rocket=True), "A lighter rocket launcher.", kick=0.12, climb=8)
 
 POSITIONS = {
-    # kind: normal position, aim position, run position
-    "rifle": ([0.22, -0.22, 0.42], [0, -0.155, 0.32], [0.3, -0.3, 0.36]),
-    "smg": ([0.2, -0.2, 0.38], [0, -0.15, 0.3], [0.28, -0.28, 0.34]),
-    "pistol": ([0.18, -0.18, 0.36], [0, -0.13, 0.3], [0.24, -0.26, 0.3]),
-    "shotgun": ([0.22, -0.22, 0.4], [0, -0.16, 0.3], [0.3, -0.3, 0.34]),
-    "sniper": ([0.22, -0.22, 0.4], [0, -0.175, 0.26], [0.3, -0.3, 0.34]),
-    "machinegun": ([0.24, -0.25, 0.42], [0.0, -0.19, 0.34], [0.3, -0.32, 0.36]),
-    "launcher": ([0.22, -0.2, 0.3], [0.0, -0.13, 0.22], [0.3, -0.3, 0.26]),
+    # kind: normal position, aim position, run position. The weapon camera's
+    # view is narrow (32 degrees), so the resting gun sits close to the centre
+    # line: the stock leaves the frame at the lower right and the barrel
+    # points into the scene below the crosshair.
+    "rifle": ([0.15, -0.16, 0.66], [0, -0.155, 0.32], [0.23, -0.24, 0.6]),
+    "smg": ([0.14, -0.15, 0.6], [0, -0.15, 0.3], [0.22, -0.23, 0.56]),
+    "pistol": ([0.12, -0.13, 0.52], [0, -0.13, 0.3], [0.18, -0.21, 0.46]),
+    "shotgun": ([0.15, -0.16, 0.64], [0, -0.16, 0.3], [0.23, -0.24, 0.58]),
+    "sniper": ([0.15, -0.16, 0.64], [0, -0.175, 0.26], [0.23, -0.24, 0.58]),
+    "machinegun": ([0.16, -0.18, 0.68], [0.0, -0.19, 0.34], [0.22, -0.25, 0.62]),
+    "launcher": ([0.16, -0.15, 0.5], [0.0, -0.13, 0.22], [0.24, -0.25, 0.46]),
 }
 
 MUZZLE_Z = {"rifle": 0.45, "smg": 0.26, "pistol": 0.18, "shotgun": 0.62, "sniper": 0.62, "machinegun": 0.6,
