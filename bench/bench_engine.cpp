@@ -1,6 +1,8 @@
 // Engine core costs: per-frame hooks, routine resumes, named messages.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "platform/engine/component.h"
 #include "platform/engine/world.h"
 
@@ -10,6 +12,11 @@ class EmptyHooks : public eng::Component {
   SORTIE_COMPONENT(EmptyHooks, eng::Component)
  public:
   void Update() override { benchmark::ClobberMemory(); }
+};
+
+// A component with no hooks at all: it only fills the object.
+class Quiet : public eng::Component {
+  SORTIE_COMPONENT(Quiet, eng::Component)
 };
 
 class Looper : public eng::Component {
@@ -29,7 +36,30 @@ class Looper : public eng::Component {
 }  // namespace
 
 SORTIE_REGISTER(EmptyHooks)
+SORTIE_REGISTER(Quiet)
 SORTIE_REGISTER(Looper, SORTIE_OP(Damage))
+
+namespace {
+
+// 1,000 objects with 3 components each: two that do nothing and a Looper,
+// which runs `routinesEach` routines that wait a frame at a time.
+struct ThousandObjects {
+  eng::World world;
+  std::vector<eng::SceneObject*> objects;
+  explicit ThousandObjects(int routinesEach) {
+    for (int i = 0; i < 1000; ++i) {
+      eng::SceneObject* o = world.CreateObject("o");
+      o->AddComponent<Quiet>();
+      o->AddComponent<Quiet>();
+      auto* l = o->AddComponent<Looper>();
+      for (int k = 0; k < routinesEach; ++k) l->StartCoroutine(l->Loop());
+      objects.push_back(o);
+    }
+    world.Step(1 / 60.f);
+  }
+};
+
+}  // namespace
 
 // 1,000 objects with 3 components each, every one with an Update hook.
 static void BM_FrameWith3000EmptyHooks(benchmark::State& state) {
@@ -44,31 +74,24 @@ static void BM_FrameWith3000EmptyHooks(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWith3000EmptyHooks);
 
-// 10,000 routines waiting a frame each; one frame resumes all of them.
+// 10,000 routines (ten on each of the 1,000 objects) waiting a frame each;
+// one frame resumes all of them.
 static void BM_Resume10000Routines(benchmark::State& state) {
-  eng::World world;
-  for (int i = 0; i < 100; ++i) {
-    auto* l = world.CreateObject("l")->AddComponent<Looper>();
-    for (int k = 0; k < 100; ++k) l->StartCoroutine(l->Loop());
-  }
-  world.Step(1 / 60.f);
-  for (auto _ : state) world.Step(1 / 60.f);
+  ThousandObjects scene(10);
+  for (auto _ : state) scene.world.Step(1 / 60.f);
   state.SetItemsProcessed(state.iterations() * 10000);
   state.SetLabel("1/items_per_second = one resume");
 }
 BENCHMARK(BM_Resume10000Routines);
 
-// A named message with a float to an object of 3 components, one of which receives it.
+// 100,000 named messages with a float over the 1,000 objects (one receiver
+// among the 3 components of each).
 static void BM_NamedMessage(benchmark::State& state) {
-  eng::World world;
-  eng::SceneObject* o = world.CreateObject("target");
-  o->AddComponent<EmptyHooks>();
-  o->AddComponent<EmptyHooks>();
-  auto* l = o->AddComponent<Looper>();
+  ThousandObjects scene(0);
   for (auto _ : state) {
-    for (int i = 0; i < 100000; ++i) o->SendMessage("Damage", 1.0f);
+    for (int i = 0; i < 100000; ++i) scene.objects[static_cast<std::size_t>(i % 1000)]->SendMessage("Damage", 1.0f);
   }
-  benchmark::DoNotOptimize(l->received);
+  benchmark::DoNotOptimize(scene.objects[0]->GetComponent<Looper>()->received);
   state.SetItemsProcessed(state.iterations() * 100000);
   state.SetLabel("1/items_per_second = one message");
 }
