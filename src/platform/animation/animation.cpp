@@ -382,7 +382,9 @@ void Animation::Advance(float dt) {
       // A receiver may stop or restart this clip, or disable or destroy us.
       if (!self || !isActiveAndEnabled() || st.state->playId_ != st.playId + (st.ends ? 1 : 0)) break;
       const std::string function = e.event->function;
-      if (!gameObject().SendMessage(function, e.event->arg) && self) WarnOnce("event '" + function + "' has no receiver");
+      SceneObject* receiver = EventReceiver(gameObject(), *e.event);
+      if (!receiver) WarnOnce("event '" + function + "': no object at '" + e.event->target + "'");
+      else if (!receiver->SendMessage(function, e.event->arg) && self) WarnOnce("event '" + function + "' has no receiver");
     }
     if (!self) return;
   }

@@ -241,7 +241,9 @@ void Animator::DispatchEvents(const std::vector<CrossedEvent>& events) {
     // A receiver may change the state, disable or destroy us: the rest are void then.
     if (!self || !isActiveAndEnabled() || sm_.generation() != gen) return;
     const std::string function = e.event->function;
-    if (!gameObject().SendMessage(function, e.event->arg) && self)
+    SceneObject* receiver = EventReceiver(gameObject(), *e.event);
+    if (!receiver) WarnOnce("event '" + function + "': no object at '" + e.event->target + "'");
+    else if (!receiver->SendMessage(function, e.event->arg) && self)
       WarnOnce("event '" + function + "' has no receiver");
   }
 }

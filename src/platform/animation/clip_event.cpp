@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/animation/data_error.h"
+#include "platform/engine/scene_object.h"
 
 namespace eng {
 namespace {
@@ -45,13 +46,17 @@ std::vector<CrossedEvent> CrossedEvents(const std::vector<ClipEvent>& events, fl
   return out;
 }
 
+SceneObject* EventReceiver(SceneObject& animated, const ClipEvent& e) {
+  return e.target.empty() ? &animated : animated.transform().Find(e.target);
+}
+
 std::vector<ClipEvent> ParseClipEvents(const Json& list, float length, const std::string& where) {
   std::vector<ClipEvent> out;
   if (!list.is_array()) animjson::Fail(where, "\"events\" must be an array");
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string w = where + ".events[" + std::to_string(i) + "]";
     const Json& e = animjson::Object(list[i], w);
-    animjson::CheckKeys(e, w, {"time", "normalizedTime", "function", "arg"});
+    animjson::CheckKeys(e, w, {"time", "normalizedTime", "function", "arg", "target"});
     ClipEvent ev;
     ev.function = animjson::String(e, "function", w);
     if (e.contains("time") == e.contains("normalizedTime"))
@@ -59,6 +64,7 @@ std::vector<ClipEvent> ParseClipEvents(const Json& list, float length, const std
     ev.time = e.contains("time") ? animjson::Number(e, "time", 0, w) : animjson::Number(e, "normalizedTime", 0, w) * length;
     if (ev.time < 0 || ev.time > length + 1e-4f) animjson::Fail(w, "event time lies outside the clip");
     if (e.contains("arg")) ev.arg = animjson::ToArg(e["arg"], w);
+    if (e.contains("target")) ev.target = animjson::String(e, "target", w);
     out.push_back(std::move(ev));
   }
   return out;

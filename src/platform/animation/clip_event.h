@@ -1,6 +1,7 @@
 #pragma once
-// Events on a clip's timeline: an operation called by name on the animated
-// object when playback passes the event's time. Shared by animator states and
+// Events on a clip's timeline: an operation called by name, with an optional
+// argument, on the animated object (or on another object named by a path from
+// it) when playback passes the event's time. Shared by animator states and
 // clip animations.
 #include <string>
 #include <vector>
@@ -10,11 +11,18 @@
 
 namespace eng {
 
+class SceneObject;
+
 struct ClipEvent {
   float time = 0;  // seconds into the clip
   std::string function;
   Arg arg;
+  std::string target;  // path from the animated object ("Door", "../Panel"); empty: the animated object
 };
+
+// The object an event's operation is sent to, or null when its target path
+// leads nowhere.
+SceneObject* EventReceiver(SceneObject& animated, const ClipEvent& e);
 
 // How a clip's time maps onto its timeline past its end.
 enum class Repeat { None, Loop, PingPong };
@@ -31,7 +39,7 @@ struct CrossedEvent {
 std::vector<CrossedEvent> CrossedEvents(const std::vector<ClipEvent>& events, float length, Repeat repeat,
                                         double from, double to, bool includeFrom, std::size_t cap = 256);
 
-// Reads "events": [{"time": s | "normalizedTime": n, "function": "Op", "arg": v}].
+// Reads "events": [{"time": s | "normalizedTime": n, "function": "Op", "arg": v, "target": "path"}].
 std::vector<ClipEvent> ParseClipEvents(const Json& list, float length, const std::string& where);
 
 }  // namespace eng

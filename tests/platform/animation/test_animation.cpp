@@ -208,6 +208,19 @@ TEST_F(AnimationTest, LoopEventsFireOncePerLoopInOneLongFrame) {
   EXPECT_EQ(probe->Count("Step"), 3);
 }
 
+// An event can name another object by a path from the animated one; a path
+// that leads nowhere calls nothing.
+TEST_F(AnimationTest, AnEventCallsAnotherObjectByItsPath) {
+  Make("open", R"({"length": 0.5, "events": [ {"time": 0.1, "function": "Step", "target": "Leaf"},
+                                              {"time": 0.2, "function": "Step", "target": "Missing"},
+                                              {"time": 0.3, "function": "Step"} ]})");
+  auto* leafProbe = leaf->AddComponent<animtest::AnimProbe>();
+  anim->Play("open");
+  Run(0.6f);
+  EXPECT_EQ(leafProbe->calls, std::vector<std::string>{"Step"});
+  EXPECT_EQ(probe->calls, std::vector<std::string>{"Step"});
+}
+
 // ---------------------------------------------------------------- scene files
 
 TEST_F(AnimationTest, SceneFileDefinesClipsInlineOrByAsset) {
