@@ -3,11 +3,16 @@
 // SDL_VIDEODRIVER=offscreen, or under Xvfb), at each quality level; and the
 // same scene stepped with no renderer, for comparison. Reports the median and
 // 99th-percentile frame in milliseconds: a frame over 16.7 ms misses 60 Hz.
+// The processor time a frame takes, on the calling thread and over every
+// thread of the process (llvmpipe shades on a pool of threads), is reported
+// too: on a machine shared with other work the wall-clock figures move with
+// the load, the processor time much less.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -155,6 +160,12 @@ void Report(benchmark::State& state, const std::vector<double>& ms) {
   state.counters["p99_ms"] = Percentile(ms, 0.99);
 }
 
+double CpuMs(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 void RenderFrame(benchmark::State& state) {
   World world;
   WindowOptions o;
@@ -177,6 +188,7 @@ void RenderFrame(benchmark::State& state) {
   }
   renderer->WaitForGpu();
   std::vector<double> ms;
+  const double threadStart = CpuMs(CLOCK_THREAD_CPUTIME_ID), processStart = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     world.Step(1 / 60.f);
@@ -185,6 +197,9 @@ void RenderFrame(benchmark::State& state) {
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   Report(state, ms);
+  const double frames = static_cast<double>(std::max<std::size_t>(ms.size(), 1));
+  state.counters["cpu_main_ms"] = (CpuMs(CLOCK_THREAD_CPUTIME_ID) - threadStart) / frames;
+  state.counters["cpu_all_ms"] = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - processStart) / frames;
   // A picture of what was measured, when asked for.
   if (const char* dir = std::getenv("SORTIE_SCREENSHOT_DIR"); dir && *dir)
     renderer->Screenshot(std::string(dir) + "/bench_render_q" + std::to_string(state.range(0)) + "_s" +

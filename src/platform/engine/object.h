@@ -22,9 +22,15 @@ class Object {
   std::uint32_t generation() const { return gen_; }
 
   // True while the object exists (it may be pending destruction).
-  static bool IsAlive(std::uint32_t slot, std::uint32_t gen);
+  static bool IsAlive(std::uint32_t slot, std::uint32_t gen) {
+    return slot < generations_.size() && generations_[slot] == gen;
+  }
 
  private:
+  // Generation per slot, odd while a live object holds the slot (read on
+  // every Ref access, hence inline).
+  static inline std::vector<std::uint32_t> generations_;
+  static inline std::vector<std::uint32_t> freeSlots_;
   std::uint32_t slot_;
   std::uint32_t gen_;
 };

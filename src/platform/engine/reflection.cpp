@@ -15,12 +15,6 @@ const FieldInfo* ClassInfo::FindField(std::string_view n) const {
   return nullptr;
 }
 
-bool ClassInfo::IsA(const ClassInfo& other) const {
-  for (const ClassInfo* c = this; c; c = c->base)
-    if (c == &other) return true;
-  return false;
-}
-
 namespace {
 std::map<std::string, const ClassInfo*, std::less<>>& Registry() {
   static std::map<std::string, const ClassInfo*, std::less<>> r;

@@ -82,7 +82,11 @@ class ClassInfo {
     auto it = ops.find(n);
     return it == ops.end() ? nullptr : &it->second;
   }
-  bool IsA(const ClassInfo& other) const;
+  bool IsA(const ClassInfo& other) const {
+    for (const ClassInfo* c = this; c; c = c->base)
+      if (c == &other) return true;
+    return false;
+  }
 };
 
 // Every registered component class by name.
@@ -372,7 +376,9 @@ void Fill(ClassInfo& info, const char* name, const ClassInfo* base, std::initial
 }  // namespace reflect
 }  // namespace eng
 
-// Inside a component class: `SORTIE_COMPONENT(MyClass, eng::Component)`.
+// Inside a component class: `SORTIE_COMPONENT(MyClass, eng::Component)`, with
+// the class's own direct base: the chain of these bases is the class
+// hierarchy that references and GetComponent go by.
 #define SORTIE_COMPONENT(T, BASE)                                         \
  public:                                                                  \
   using Self = T;                                                         \
@@ -389,6 +395,7 @@ void Fill(ClassInfo& info, const char* name, const ClassInfo* base, std::initial
 
 // In the class's .cpp: `SORTIE_REGISTER(MyClass, SORTIE_FIELD(speed), SORTIE_OP(Fire))`.
 #define SORTIE_REGISTER_IMPL(T, ABSTRACT, ...)                                                     \
+  static_assert(std::is_base_of_v<T::Super, T>, #T ": SORTIE_COMPONENT names a class it does not derive from"); \
   const ::eng::ClassInfo& T::StaticClass() {                                                       \
     static const ::eng::ClassInfo info = [] {                                                      \
       ::eng::ClassInfo i;                                                                          \

@@ -1,9 +1,12 @@
 #include "platform/engine/scene_file.h"
 
+#include <cstdio>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/engine/component.h"
 #include "platform/engine/log.h"
@@ -21,6 +24,14 @@ struct Where {
   std::string object;
   std::string component;
   std::string field;
+};
+
+// Where a field being built stands; put into words only when something fails.
+struct Spot {
+  const std::string* file = nullptr;
+  const SceneObject* object = nullptr;
+  std::string_view component;
+  std::string_view field;
 };
 
 [[noreturn]] void Throw(const Where& w, const std::string& what) {
@@ -53,54 +64,117 @@ std::string ClassKey(const Json& c) {
   return c[k].get<std::string>();
 }
 
+// Expanded descriptions, kept for the life of the process: a scene or a
+// template read again with the same text, and the same text of every template
+// it draws on, is neither parsed nor expanded again (the large templates
+// would otherwise be parsed once per instance, per load).
+struct Source {
+  std::string name;  // template name
+  std::string file;
+  std::string text;
+};
+struct Expansion {
+  std::string file;
+  std::string text;              // of the file itself
+  std::vector<Source> templates;  // every template it draws on, nested ones too, once each
+  Json desc;                      // a template: the object; a scene: the array of root objects
+};
+using ExpansionCache = std::unordered_map<std::string, std::shared_ptr<const Expansion>>;
+ExpansionCache& TemplateExpansions() {
+  static ExpansionCache c;
+  return c;
+}
+ExpansionCache& SceneExpansions() {
+  static ExpansionCache c;
+  return c;
+}
+
 // One load: expands templates, builds staged objects, resolves references.
 class Loader : public LoadContext {
  public:
   Loader(World& w, std::string file) : world_(w) { where_.file = std::move(file); }
 
+  // ---- reading (each template file once per load)
+  struct Read {
+    bool found = false;
+    std::string file, text;
+  };
+  const Read& ReadTemplate(const std::string& name) {
+    auto [it, fresh] = reads_.try_emplace(name);
+    if (fresh) it->second.found = world_.scenes().ReadTemplate(name, it->second.file, it->second.text);
+    return it->second;
+  }
+  bool Current(const Expansion& e) {
+    for (const Source& s : e.templates) {
+      const Read& r = ReadTemplate(s.name);
+      if (!r.found || r.file != s.file || r.text != s.text) return false;
+    }
+    return true;
+  }
+
   // ---- expansion
-  Json LoadTemplateDesc(const std::string& name) {
+  std::shared_ptr<const Expansion> TemplateExpansion(const std::string& name) {
     if (std::find(templateStack_.begin(), templateStack_.end(), name) != templateStack_.end())
       Throw(where_, "template '" + name + "' includes itself");
-    std::string file, text;
-    if (!world_.scenes().ReadTemplate(name, file, text)) Throw(where_, "unknown template '" + name + "'");
-    Json desc = ParseText(file, text);
-    if (!desc.is_object()) throw SceneLoadError(file + ": a template file holds one object");
+    const Read& r = ReadTemplate(name);
+    if (!r.found) Throw(where_, "unknown template '" + name + "'");
+    ExpansionCache& cache = TemplateExpansions();
+    if (auto it = cache.find(r.file); it != cache.end() && it->second->text == r.text && Current(*it->second)) {
+      Uses(name, r, *it->second);
+      return it->second;
+    }
+    Json desc = ParseText(r.file, r.text);
+    if (!desc.is_object()) throw SceneLoadError(r.file + ": a template file holds one object");
+    auto e = std::make_shared<Expansion>();
+    e->file = r.file;
+    e->text = r.text;
     templateStack_.push_back(name);
+    sources_.push_back(&e->templates);
     Where saved = where_;
-    where_.file = file;
-    Json out = Expand(desc, file);
+    where_.file = r.file;
+    e->desc = Expand(desc, r.file);
     where_ = saved;
+    sources_.pop_back();
     templateStack_.pop_back();
-    return out;
+    cache[r.file] = e;
+    Uses(name, r, *e);
+    return e;
   }
 
-  static void MarkFile(Json& d, const std::string& file) {
-    if (!d.contains("__file")) d["__file"] = file;
-    if (d.contains("children"))
-      for (auto& c : d["children"]) MarkFile(c, file);
+  // The expansion being made draws on template `name` (and what it draws on).
+  void Uses(const std::string& name, const Read& r, const Expansion& e) {
+    if (sources_.empty()) return;
+    std::vector<Source>& list = *sources_.back();
+    auto add = [&list](const std::string& n, const std::string& file, const std::string& text) {
+      for (const Source& s : list)
+        if (s.name == n) return;
+      list.push_back({n, file, text});
+    };
+    add(name, r.file, r.text);
+    for (const Source& s : e.templates) add(s.name, s.file, s.text);
   }
 
+  // `desc` over the template it names (if any). Objects are marked with the
+  // file they come from ("__file", for messages), a template's with its own.
   Json Expand(const Json& desc, const std::string& file) {
     if (!desc.is_object()) Throw(where_, "an object description must be a JSON object");
     Json base;
     if (desc.contains("template")) {
       if (!desc["template"].is_string()) Throw(where_, "\"template\" must be a template name");
-      base = LoadTemplateDesc(desc["template"].get<std::string>());
+      base = TemplateExpansion(desc["template"].get<std::string>())->desc;
       base["__template"] = true;
     } else {
       base = Json::object();
     }
-    Json over = desc;
-    over.erase("template");
-    MarkFile(over, file);
-    Merge(base, over, file);
+    Merge(base, desc, file, /*skipTemplate=*/true);
+    if (!base.contains("__file")) base["__file"] = file;
     return base;
   }
 
-  void Merge(Json& base, const Json& over, const std::string& file) {
+  void Merge(Json& base, const Json& over, const std::string& file, bool skipTemplate = false) {
     for (auto it = over.begin(); it != over.end(); ++it) {
       const std::string& k = it.key();
+      if (skipTemplate && k == "template") continue;
       if (!kObjectKeys.count(k)) {
         where_.object = over.value("name", base.value("name", std::string("?")));
         Throw(where_, "unknown key '" + k + "'");
@@ -165,86 +239,92 @@ class Loader : public LoadContext {
   }
 
   // ---- building
-  SceneObject* Build(const Json& d, SceneObject* parent, SceneObject* templateRoot) {
-    const std::string file = d.value("__file", where_.file);
-    Where w;
-    w.file = file;
-    if (!d.contains("name") || !d["name"].is_string()) {
-      w.object = parent ? parent->Path() + "/?" : "?";
-      Throw(w, "object without a \"name\"");
-    }
-    SceneObject* o = world_.NewStagedObject(d["name"].get<std::string>());
+  static const Json* Member(const Json& d, const char* key) {
+    auto it = d.find(key);
+    return it == d.end() ? nullptr : &*it;
+  }
+
+  // `isTemplateRoot`: d is a template asset's own root (it has no "__template" mark).
+  SceneObject* Build(const Json& d, SceneObject* parent, SceneObject* templateRoot, bool isTemplateRoot = false) {
+    const Json* fileKey = Member(d, "__file");
+    const std::string& file = fileKey && fileKey->is_string() ? fileKey->get_ref<const std::string&>() : where_.file;
+    const Json* name = Member(d, "name");
+    if (!name || !name->is_string()) Throw({file, parent ? parent->Path() + "/?" : "?", {}, {}}, "object without a \"name\"");
+    SceneObject* o = world_.NewStagedObject(name->get<std::string>());
     staged_.push_back(o);
     if (parent) o->transform().SetParent(parent, false);
-    w.object = o->Path();
-    if (d.value("__template", false)) templateRoot = o;
+    if (isTemplateRoot) templateRoot = o;
+    else if (const Json* t = Member(d, "__template"); t && t->is_boolean() && t->get<bool>()) templateRoot = o;
+    spot_ = {&file, o, {}, {}};
+    current_ = o;
+    currentTemplateRoot_ = templateRoot;
     auto readVec = [&](const char* key, Vec3& out) {
-      if (!d.contains(key)) return false;
-      where_ = w;
-      where_.field = key;
-      reflect::LoadFloats(&out.x, 3, d[key], *this, "[x, y, z]");
+      const Json* j = Member(d, key);
+      if (!j) return false;
+      spot_.field = key;
+      fieldStack.clear();
+      reflect::LoadFloats(&out.x, 3, *j, *this, "[x, y, z]");
       return true;
     };
     Vec3 v;
     if (readVec("position", v)) o->transform().SetLocalPosition(v);
     if (readVec("rotation", v)) o->transform().SetLocalRotation(EulerDeg(v));
     if (readVec("scale", v)) o->transform().SetLocalScale(v);
-    if (d.contains("active")) {
-      if (!d["active"].is_boolean()) Throw(w, "\"active\" must be true or false");
-      o->SetActive(d["active"].get<bool>());
+    spot_.field = {};
+    if (const Json* j = Member(d, "active")) {
+      if (!j->is_boolean()) Throw(ObjectWhere(), "\"active\" must be true or false");
+      o->SetActive(j->get<bool>());
     }
-    if (d.contains("tag")) {
-      if (!d["tag"].is_string()) Throw(w, "\"tag\" must be a string");
-      o->SetTag(d["tag"].get<std::string>());
+    if (const Json* j = Member(d, "tag")) {
+      if (!j->is_string()) Throw(ObjectWhere(), "\"tag\" must be a string");
+      o->SetTag(j->get<std::string>());
     }
-    if (d.contains("layer")) {
-      if (!d["layer"].is_number_integer() || d["layer"].get<int>() < 0 || d["layer"].get<int>() > 31)
-        Throw(w, "\"layer\" must be a whole number 0..31");
-      o->SetLayer(d["layer"].get<int>());
+    if (const Json* j = Member(d, "layer")) {
+      if (!j->is_number_integer() || j->get<int>() < 0 || j->get<int>() > 31)
+        Throw(ObjectWhere(), "\"layer\" must be a whole number 0..31");
+      o->SetLayer(j->get<int>());
     }
-    if (d.contains("components")) {
-      for (const Json& c : d["components"]) {
-        const std::string type = ClassKey(c);
-        const char* classKey = c.contains("class") ? "class" : "type";
-        Where cw = w;
-        cw.component = type;
+    if (const Json* comps = Member(d, "components")) {
+      for (const Json& c : *comps) {
+        const Json* classKey = Member(c, "class");
+        if (!classKey) classKey = Member(c, "type");
+        static const std::string kNone;
+        const std::string& type = classKey && classKey->is_string() ? classKey->get_ref<const std::string&>() : kNone;
+        spot_.component = type;
+        spot_.field = {};
         const ClassInfo* cls = ClassRegistry::Find(type);
-        if (!cls) Throw(cw, "unknown component type");
-        if (!cls->create) Throw(cw, "component type cannot be created (abstract)");
+        if (!cls) Throw(SpotWhere(), "unknown component type");
+        if (!cls->create) Throw(SpotWhere(), "component type cannot be created (abstract)");
         Component* comp = o->AddComponent(*cls);
         for (auto f = c.begin(); f != c.end(); ++f) {
-          if (f.key() == classKey) continue;
-          cw.field = f.key();
+          if (&*f == classKey) continue;
+          spot_.field = f.key();
           if (f.key() == "enabled") {
-            if (!f->is_boolean()) Throw(cw, "expected true or false");
+            if (!f->is_boolean()) Throw(SpotWhere(), "expected true or false");
             comp->SetEnabled(f->get<bool>());
             continue;
           }
           const FieldInfo* fi = cls->FindField(f.key());
-          if (!fi) Throw(cw, "unknown field");
-          where_ = cw;
+          if (!fi) Throw(SpotWhere(), "unknown field");
           fieldStack.clear();
-          current_ = o;
-          currentTemplateRoot_ = templateRoot;
           fi->load(comp, *f, *this);
         }
       }
     }
-    if (d.contains("children"))
-      for (const Json& c : d["children"]) Build(c, o, templateRoot);
+    if (const Json* kids = Member(d, "children"))
+      for (const Json& c : *kids) Build(c, o, templateRoot);
     return o;
   }
 
   void DeferObject(const std::string& path, std::function<void(SceneObject*)> assign) override {
-    Where w = where_;
-    if (!fieldStack.empty()) {
-      for (const auto& s : fieldStack) w.field += s;
-    }
-    refs_.push_back({path, std::move(assign), w, current_, currentTemplateRoot_, fieldStack});
+    PendingRef r{path, std::move(assign), spot_, {}, current_, currentTemplateRoot_};
+    for (const auto& s : fieldStack) r.fieldSuffix += s;
+    refs_.push_back(std::move(r));
   }
 
   [[noreturn]] void Fail(const std::string& what) override {
-    Where w = where_;
+    Where w = SpotWhere();
+    w.field += suffix_;
     for (const auto& s : fieldStack) w.field += s;
     Throw(w, what);
   }
@@ -255,20 +335,22 @@ class Loader : public LoadContext {
     if (path == "." || path.rfind("./", 0) == 0 || path.rfind("..", 0) == 0)
       return holder->transform().Find(path);
     if (path == "~") return templateRoot;
-    if (path.rfind("~/", 0) == 0) return templateRoot ? templateRoot->transform().Find(path.substr(2)) : FindAbsolute(path.substr(2));
+    if (path.rfind("~/", 0) == 0)
+      return templateRoot ? templateRoot->transform().Find(std::string_view(path).substr(2))
+                          : FindAbsolute(std::string_view(path).substr(2));
     return FindAbsolute(path);
   }
 
-  SceneObject* FindAbsolute(std::string path) {
-    if (!path.empty() && path[0] == '/') path.erase(0, 1);
+  SceneObject* FindAbsolute(std::string_view path) {
+    if (!path.empty() && path[0] == '/') path.remove_prefix(1);
     const auto slash = path.find('/');
-    const std::string first = path.substr(0, slash);
+    const std::string_view first = path.substr(0, slash);
     for (SceneObject* r : roots_)
-      if (r->name() == first) return slash == std::string::npos ? r : r->transform().Find(path.substr(slash + 1));
+      if (r->name() == first) return slash == std::string_view::npos ? r : r->transform().Find(path.substr(slash + 1));
     // Objects of scenes already loaded (an additive scene may reach them).
     for (const auto& s : world_.loadedScenes())
       for (SceneObject* r : s->roots)
-        if (r->name() == first) return slash == std::string::npos ? r : r->transform().Find(path.substr(slash + 1));
+        if (r->name() == first) return slash == std::string_view::npos ? r : r->transform().Find(path.substr(slash + 1));
     return nullptr;
   }
 
@@ -276,50 +358,43 @@ class Loader : public LoadContext {
     for (std::size_t i = 0; i < refs_.size(); ++i) {
       auto& r = refs_[i];
       SceneObject* o = Resolve(r.path, r.holder, r.templateRoot);
-      if (!o && !r.path.empty()) Throw(r.where, "broken reference '" + r.path + "'");
-      // r.where already names the nested field; assign may fail with it.
-      where_ = r.where;
+      // The spot names the nested field; assign may fail with it.
+      spot_ = r.spot;
+      suffix_ = r.fieldSuffix;
       fieldStack.clear();
+      if (!o && !r.path.empty()) Fail("broken reference '" + r.path + "'");
       r.assign(o);
     }
+    suffix_.clear();
   }
 
-  std::unique_ptr<StagedScene> BuildScene(const Json& doc) {
+  std::unique_ptr<StagedScene> BuildScene(const std::string& text) {
     auto staged = std::make_unique<StagedScene>();
     staged->file = where_.file;
+    std::shared_ptr<const Expansion> e = SceneExpansion(text);
     try {
-      if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
-        Throw(where_, "a scene file holds { \"objects\": [ ... ] }");
-      for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "objects") Throw(where_, "unknown key '" + it.key() + "'");
-      std::vector<Json> expanded;
-      for (const Json& d : doc["objects"]) expanded.push_back(Expand(d, where_.file));
-      for (const Json& d : expanded) roots_.push_back(Build(d, nullptr, nullptr));
+      for (const Json& d : e->desc) roots_.push_back(Build(d, nullptr, nullptr));
       ResolveAll();
     } catch (...) {
-      std::vector<SceneObject*> rootsOnly;
-      for (SceneObject* o : staged_)
-        if (!o->transform().parent()) rootsOnly.push_back(o);
-      world_.DiscardStaged(rootsOnly);
+      Discard();
       throw;
     }
     staged->roots = roots_;
     return staged;
   }
 
-  SceneObject* BuildTemplate(const Json& desc) {
+  SceneObject* BuildTemplate(const std::string& name) {
+    const Read& r = ReadTemplate(name);
+    if (!r.found) throw SceneLoadError("no template named '" + name + "' (looked for " + r.file + ")");
+    where_.file = r.file;
+    std::shared_ptr<const Expansion> e = TemplateExpansion(name);
     try {
-      Json d = Expand(desc, where_.file);
-      d["__template"] = true;
-      SceneObject* root = Build(d, nullptr, nullptr);
+      SceneObject* root = Build(e->desc, nullptr, nullptr, /*isTemplateRoot=*/true);
       roots_.push_back(root);
       ResolveAll();
       return root;
     } catch (...) {
-      std::vector<SceneObject*> rootsOnly;
-      for (SceneObject* o : staged_)
-        if (!o->transform().parent()) rootsOnly.push_back(o);
-      world_.DiscardStaged(rootsOnly);
+      Discard();
       throw;
     }
   }
@@ -328,14 +403,61 @@ class Loader : public LoadContext {
   struct PendingRef {
     std::string path;
     std::function<void(SceneObject*)> assign;
-    Where where;
+    Spot spot;
+    std::string fieldSuffix;  // nested field names below spot.field
     SceneObject* holder;
     SceneObject* templateRoot;
-    std::vector<std::string> stack;
   };
+
+  std::shared_ptr<const Expansion> SceneExpansion(const std::string& text) {
+    ExpansionCache& cache = SceneExpansions();
+    if (auto it = cache.find(where_.file); it != cache.end() && it->second->text == text && Current(*it->second))
+      return it->second;
+    const Json doc = ParseText(where_.file, text);
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+      Throw(where_, "a scene file holds { \"objects\": [ ... ] }");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+      if (it.key() != "objects") Throw(where_, "unknown key '" + it.key() + "'");
+    auto e = std::make_shared<Expansion>();
+    e->file = where_.file;
+    e->text = text;
+    e->desc = Json::array();
+    sources_.push_back(&e->templates);
+    for (const Json& d : doc["objects"]) e->desc.push_back(Expand(d, where_.file));
+    sources_.pop_back();
+    cache[where_.file] = e;
+    return e;
+  }
+
+  Where SpotWhere() const {
+    Where w;
+    w.file = spot_.file ? *spot_.file : where_.file;
+    if (spot_.object) w.object = spot_.object->Path();
+    w.component = std::string(spot_.component);
+    w.field = std::string(spot_.field);
+    return w;
+  }
+  Where ObjectWhere() const {
+    Where w = SpotWhere();
+    w.component.clear();
+    w.field.clear();
+    return w;
+  }
+
+  void Discard() {
+    std::vector<SceneObject*> rootsOnly;
+    for (SceneObject* o : staged_)
+      if (!o->transform().parent()) rootsOnly.push_back(o);
+    world_.DiscardStaged(rootsOnly);
+  }
+
   World& world_;
-  Where where_;
+  Where where_;  // expansion errors
+  Spot spot_;    // building: where the current field is
+  std::string suffix_;
+  std::unordered_map<std::string, Read> reads_;
   std::vector<std::string> templateStack_;
+  std::vector<std::vector<Source>*> sources_;  // the expansions being made, innermost last
   std::vector<SceneObject*> staged_;
   std::vector<SceneObject*> roots_;
   std::vector<PendingRef> refs_;
@@ -347,7 +469,7 @@ class Loader : public LoadContext {
 
 std::unique_ptr<StagedScene> BuildSceneFromText(World& world, const std::string& file, const std::string& text) {
   Loader l(world, file);
-  return l.BuildScene(ParseText(file, text));
+  return l.BuildScene(text);
 }
 
 std::unique_ptr<StagedScene> BuildSceneFromLibrary(World& world, const std::string& name) {
@@ -358,13 +480,8 @@ std::unique_ptr<StagedScene> BuildSceneFromLibrary(World& world, const std::stri
 }
 
 SceneObject* BuildTemplateFromLibrary(World& world, const std::string& name) {
-  std::string file, text;
-  if (!world.scenes().ReadTemplate(name, file, text))
-    throw SceneLoadError("no template named '" + name + "' (looked for " + file + ")");
-  Loader l(world, file);
-  Json desc = ParseText(file, text);
-  if (!desc.is_object()) throw SceneLoadError(file + ": a template file holds one object");
-  return l.BuildTemplate(desc);
+  Loader l(world, {});
+  return l.BuildTemplate(name);
 }
 
 // ---------------------------------------------------------------- library
@@ -392,12 +509,15 @@ bool SceneLibrary::Read(const std::unordered_map<std::string, std::string>& mem,
   if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
       name.find("..") != std::string::npos)
     return false;
-  std::ifstream in(file, std::ios::binary);
+  // Plain stdio: an ifstream costs more to open than this takes to read.
+  std::FILE* in = std::fopen(file.c_str(), "rb");
   if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  text = ss.str();
-  return true;
+  text.clear();
+  char buf[16384];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) text.append(buf, n);
+  const bool ok = !std::ferror(in);
+  std::fclose(in);
+  return ok;
 }
 
 bool SceneLibrary::ReadScene(const std::string& name, std::string& file, std::string& text) const {

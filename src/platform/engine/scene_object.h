@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/arg.h"
@@ -17,6 +18,21 @@ class World;
 struct Scene;
 
 enum class SendOptions { DontRequireReceiver, RequireReceiver };
+
+// `c` as a T, or null: dynamic_cast, answered from the reflection record of
+// classes declared with SORTIE_COMPONENT (a walk up a few base pointers
+// instead of the RTTI search).
+template <typename T, typename C>
+T* ComponentAs(C* c) {
+  if constexpr (requires { typename T::Self; }) {
+    if constexpr (std::is_same_v<typename T::Self, T>)
+      return c->GetClass().IsA(T::StaticClass()) ? static_cast<T*>(c) : nullptr;
+    else
+      return dynamic_cast<T*>(c);
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
 
 class SceneObject : public Object {
  public:
@@ -54,14 +70,14 @@ class SceneObject : public Object {
   template <typename T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (T* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <typename T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (T* t = ComponentAs<T>(c.get())) out.push_back(t);
     return out;
   }
   template <typename T>
@@ -70,6 +86,9 @@ class SceneObject : public Object {
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
   template <typename T>
   T* GetComponentInParent() const;
+  // GetComponentsInChildren into `out` (appended, same order), for callers that keep a buffer.
+  template <typename T>
+  void AppendComponentsInChildren(bool includeInactive, std::vector<T*>& out) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // Named messages: call the operation `op` on every component of this object
@@ -112,12 +131,17 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const {
 }
 
 template <typename T>
+void SceneObject::AppendComponentsInChildren(bool includeInactive, std::vector<T*>& out) const {
+  if (!includeInactive && !activeInHierarchy_) return;
+  for (const auto& c : components_)
+    if (T* t = ComponentAs<T>(c.get())) out.push_back(t);
+  for (SceneObject* c : transform_.children()) c->AppendComponentsInChildren<T>(includeInactive, out);
+}
+
+template <typename T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  if (!includeInactive && !activeInHierarchy_) return out;
-  for (T* t : GetComponents<T>()) out.push_back(t);
-  for (SceneObject* c : transform_.children())
-    for (T* t : c->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+  AppendComponentsInChildren<T>(includeInactive, out);
   return out;
 }
 

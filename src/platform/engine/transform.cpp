@@ -1,37 +1,84 @@
 #include "platform/engine/transform.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/engine/scene_object.h"
 #include "platform/engine/world.h"
 
 namespace eng {
 
-void Transform::MarkDirty() {
-  dirty_ = true;
-  ++version_;
-  for (SceneObject* c : children_) c->transform().MarkDirty();
+namespace {
+std::uint64_t g_lastStamp = 0;
+
+// translate(p) * rotate(q) * scale(s), written out: the two products would
+// only add zeros to these numbers.
+Mat4 LocalMatrix(const Vec3& p, const Quat& q, const Vec3& s) {
+  Mat4 m = glm::mat4_cast(q);
+  m[0] *= s.x;
+  m[1] *= s.y;
+  m[2] *= s.z;
+  m[3] = Vec4(p, 1.0f);
+  return m;
+}
+}  // namespace
+
+Transform::Transform(SceneObject& owner) : owner_(owner), stamp_(++g_lastStamp) {}
+
+void Transform::MarkDirty() { stamp_ = ++g_lastStamp; }
+
+std::uint64_t Transform::version() const {
+  std::uint64_t v = stamp_;
+  for (const SceneObject* p = parent_; p; p = p->transform().parent_) v = std::max(v, p->transform().stamp_);
+  return v;
+}
+
+void Transform::Refresh() const {
+  if (!parent_) {
+    if (cachedAt_ == stamp_) return;
+    world_ = LocalMatrix(localPos_, localRot_, localScale_);
+    worldRot_ = localRot_;
+    worldScale_ = localScale_;
+    cachedAt_ = stamp_;
+    return;
+  }
+  const Transform& p = parent_->transform();
+  p.Refresh();  // now p.cachedAt_ is p.version()
+  const std::uint64_t v = std::max(stamp_, p.cachedAt_);
+  if (cachedAt_ == v) return;
+  world_ = p.world_ * LocalMatrix(localPos_, localRot_, localScale_);
+  worldRot_ = glm::normalize(p.worldRot_ * localRot_);
+  worldScale_ = p.worldScale_ * localScale_;
+  cachedAt_ = v;
+}
+
+// Setting a transform to the very value it has is no change of pose: the
+// version stays, so nothing that follows it is done again (an agent's object
+// written back where it stands, say).
+template <typename T>
+static bool Same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {
+  if (Same(p, localPos_)) return;
   localPos_ = p;
   MarkDirty();
 }
 void Transform::SetLocalRotation(const Quat& q) {
-  localRot_ = glm::normalize(q);
+  const Quat n = glm::normalize(q);
+  if (Same(n, localRot_)) return;
+  localRot_ = n;
   MarkDirty();
 }
 void Transform::SetLocalScale(const Vec3& s) {
+  if (Same(s, localScale_)) return;
   localScale_ = s;
   MarkDirty();
 }
 
 const Mat4& Transform::localToWorld() const {
-  if (dirty_) {
-    Mat4 local = glm::translate(Mat4(1.0f), localPos_) * glm::mat4_cast(localRot_) * glm::scale(Mat4(1.0f), localScale_);
-    world_ = parent_ ? parent_->transform().localToWorld() * local : local;
-    dirty_ = false;
-  }
+  Refresh();
   return world_;
 }
 
@@ -42,12 +89,14 @@ Vec3 Transform::position() const {
 
 Quat Transform::rotation() const {
   if (!parent_) return localRot_;
-  return glm::normalize(parent_->transform().rotation() * localRot_);
+  Refresh();
+  return worldRot_;
 }
 
 Vec3 Transform::lossyScale() const {
   if (!parent_) return localScale_;
-  return parent_->transform().lossyScale() * localScale_;
+  Refresh();
+  return worldScale_;
 }
 
 void Transform::SetPosition(const Vec3& p) {
@@ -113,7 +162,7 @@ void Transform::SetParent(SceneObject* newParent, bool worldPositionStays) {
     w.AddRoot(&owner_, owner_.scene_ ? *owner_.scene_ : w.activeScene());
   }
   if (worldPositionStays) {
-    dirty_ = true;
+    MarkDirty();
     SetPosition(wp);
     SetRotation(wr);
     if (parent_) {

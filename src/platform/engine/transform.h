@@ -14,7 +14,7 @@ enum class Space { World, Self };
 
 class Transform {
  public:
-  explicit Transform(SceneObject& owner) : owner_(owner) {}
+  explicit Transform(SceneObject& owner);
 
   SceneObject& gameObject() const { return owner_; }
 
@@ -70,12 +70,16 @@ class Transform {
   bool IsChildOf(const SceneObject& ancestor) const;
 
   // Grows whenever the world pose of this transform changes (for caches).
-  std::uint64_t version() const { return version_; }
+  std::uint64_t version() const;
 
  private:
   friend class SceneObject;
   friend class World;
+  // The local pose or the parent changed. Costs the same however many
+  // descendants there are: they see it through version().
   void MarkDirty();
+  // Brings the cached world pose up to date (parents first).
+  void Refresh() const;
 
   SceneObject& owner_;
   SceneObject* parent_ = nullptr;
@@ -83,9 +87,15 @@ class Transform {
   Vec3 localPos_{0, 0, 0};
   Quat localRot_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  // When the local pose or the parent last changed, from one sequence for
+  // every transform: the world pose depends on nothing else than these
+  // stamps along the parent chain, and version() is the newest of them.
+  std::uint64_t stamp_;
+  // The world pose as of version() == cachedAt_ (0: never computed).
+  mutable std::uint64_t cachedAt_ = 0;
   mutable Mat4 world_{1.0f};
-  mutable bool dirty_ = true;
-  std::uint64_t version_ = 1;
+  mutable Quat worldRot_{1, 0, 0, 0};
+  mutable Vec3 worldScale_{1, 1, 1};
 };
 
 }  // namespace eng

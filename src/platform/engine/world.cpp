@@ -68,6 +68,11 @@ World& World::Current() {
 World* World::CurrentOrNull() { return g_current; }
 void World::MakeCurrent() { g_current = this; }
 
+std::size_t World::NextSystemSlot() {
+  static std::size_t next = 0;
+  return next++;
+}
+
 void World::AddSystem(std::type_index t, std::unique_ptr<WorldSystem> s) {
   systemIndex_[t] = s.get();
   systems_.push_back(std::move(s));

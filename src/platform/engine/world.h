@@ -116,15 +116,18 @@ class World {
   // ---- Systems
   template <typename S>
   S& Sys() {
+    if (WorldSystem* cached = CachedSystem(SystemSlot<S>())) return *static_cast<S*>(cached);
     auto it = systemIndex_.find(std::type_index(typeid(S)));
-    if (it != systemIndex_.end()) return *static_cast<S*>(it->second);
+    if (it != systemIndex_.end()) return *static_cast<S*>(CacheSystem(SystemSlot<S>(), it->second));
     auto s = std::make_unique<S>(*this);
     S* raw = s.get();
     AddSystem(std::type_index(typeid(S)), std::move(s));
+    CacheSystem(SystemSlot<S>(), raw);
     return *raw;
   }
   template <typename S>
   S* FindSys() const {
+    if (WorldSystem* cached = CachedSystem(SystemSlot<S>())) return static_cast<S*>(cached);
     auto it = systemIndex_.find(std::type_index(typeid(S)));
     return it == systemIndex_.end() ? nullptr : static_cast<S*>(it->second);
   }
@@ -163,6 +166,20 @@ class World {
   };
 
   void AddSystem(std::type_index t, std::unique_ptr<WorldSystem> s);
+  // Systems are looked up on every physics query and many hooks: besides the
+  // map by type, each system type gets a small number once per process and
+  // the world keeps a direct table by it.
+  static std::size_t NextSystemSlot();
+  template <typename S>
+  static std::size_t SystemSlot() {
+    static const std::size_t slot = NextSystemSlot();
+    return slot;
+  }
+  WorldSystem* CachedSystem(std::size_t slot) const { return slot < systemSlots_.size() ? systemSlots_[slot] : nullptr; }
+  WorldSystem* CacheSystem(std::size_t slot, WorldSystem* s) {
+    if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+    return systemSlots_[slot] = s;
+  }
   void RunStarts();
   void RunHook(int slot);
   void RunRoutines();
@@ -228,6 +245,7 @@ class World {
 
   std::vector<std::unique_ptr<WorldSystem>> systems_;
   std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
+  std::vector<WorldSystem*> systemSlots_;
 
   World* previous_ = nullptr;
 };

@@ -51,7 +51,8 @@ ColliderShape Collider::worldShape() const {
       break;
     }
   }
-  out.world = glm::translate(Mat4(1.0f), t.TransformPoint(center)) * glm::mat4_cast(rot);
+  out.world = glm::mat4_cast(rot);  // then the translation, written out
+  out.world[3] = Vec4(t.TransformPoint(center), 1.0f);
   return out;
 }
 

@@ -2,7 +2,9 @@
 // callbacks Bullet calls per candidate, so a query allocates nothing beyond
 // what it returns. Rays walk Bullet's broadphase and meet the shapes exactly
 // (faster and closer than Bullet's convex casts); sweeps and overlaps use
-// Bullet's narrow phase.
+// Bullet's narrow phase. Sphere queries first look for the objects the filter
+// takes whose bounds meet the query's: with none they are done, and sphere
+// sweeps run the narrow phase on those objects directly.
 #include <algorithm>
 #include <cmath>
 
@@ -24,11 +26,17 @@ bool AcceptsCollider(const ColliderRec& r, const QueryFilter& f) {
   return !f.ignoreRoot || !o.transform().IsChildOf(*f.ignoreRoot);
 }
 
-// Whole objects; a body's parts are checked one by one as they are hit.
+// Whole objects; a body's parts are checked again one by one as they are
+// hit, but a body none of whose parts the filter takes is not met at all
+// (the narrow phase would find only hits to throw away).
 bool AcceptsObject(const btCollisionObject* o, const QueryFilter& f) {
   const ObjInfo* i = PhysicsScene::Info(o);
   if (!i) return false;
-  if (i->kind == ObjInfo::Kind::Body) return i->solid;
+  if (i->kind == ObjInfo::Kind::Body) {
+    if (!i->solid) return false;
+    const auto& parts = static_cast<const BodyRec*>(i)->parts;
+    return std::any_of(parts.begin(), parts.end(), [&f](const ColliderRec* p) { return AcceptsCollider(*p, f); });
+  }
   return AcceptsCollider(*static_cast<const ColliderRec*>(i), f);
 }
 
@@ -206,7 +214,29 @@ void SortHits(std::vector<Hit>& hits) {
   });
 }
 
+// Bounds of a sphere swept from `from` to `to`, grown by a margin that
+// covers the contact and cast tolerances of Bullet's narrow phase.
+void SweptBounds(const Vec3& from, const Vec3& to, float radius, btVector3& lo, btVector3& hi) {
+  const float grow = radius + 0.1f;
+  lo = ToBt(glm::min(from, to) - Vec3(grow));
+  hi = ToBt(glm::max(from, to) + Vec3(grow));
+}
+
 }  // namespace
+
+bool PhysicsScene::Candidates(const btVector3& lo, const btVector3& hi, const QueryFilter& f,
+                              std::vector<btCollisionObject*>& out) const {
+  out.clear();
+  auto meets = [&](const btCollisionObject& o) {
+    const btBroadphaseProxy* p = o.getBroadphaseHandle();
+    return p && TestAabbAgainstAabb2(lo, hi, p->m_aabbMin, p->m_aabbMax) && AcceptsObject(&o, f);
+  };
+  for (const auto& r : colliders_)
+    if (r->comp && r->inWorld && meets(*r->object)) out.push_back(r->object.get());
+  for (const auto& b : bodies_)
+    if (b->comp && b->inWorld && meets(*b->body)) out.push_back(b->body.get());
+  return !out.empty();
+}
 
 bool PhysicsScene::Raycast(const Vec3& origin, const Vec3& dir, float maxDistance, const QueryFilter& f,
                            RaycastHit* hit) {
@@ -247,16 +277,33 @@ void PhysicsScene::RaycastAll(const Vec3& origin, const Vec3& dir, float maxDist
 }
 
 namespace {
-// Colliders the sphere overlaps where it starts, in the order Bullet meets them.
-std::vector<const ColliderRec*> StartOverlaps(btCollisionWorld& w, btSphereShape& sphere, const Vec3& origin,
-                                              const QueryFilter& f) {
-  std::vector<const ColliderRec*> found;
-  ContactTest(w, sphere, btTransform(btQuaternion::getIdentity(), ToBt(origin)), f,
-              [&](const ColliderRec* c, float distance, const btVector3&) {
-                if (distance <= kOverlapSlop && std::find(found.begin(), found.end(), c) == found.end())
-                  found.push_back(c);
-              });
-  return found;
+// A sphere swept from `origin` along the unit `d` for `length`, against the
+// candidates only: the colliders it overlaps where it starts (in registration
+// order) and every hit along the way. This is Bullet's narrow phase as
+// contactTest and convexSweepTest run it per object, less their walk of the
+// broadphase; neither answer depends on the order objects are met.
+void SweepSphere(btCollisionWorld& w, const std::vector<btCollisionObject*>& candidates, const Vec3& origin,
+                 float radius, const Vec3& d, float length, const QueryFilter& f,
+                 std::vector<const ColliderRec*>& start, std::vector<Hit>& hits) {
+  btSphereShape sphere(radius);
+  const btQuaternion id = btQuaternion::getIdentity();
+  const btTransform from(id, ToBt(origin)), to(id, ToBt(origin + d * length));
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(from);
+  auto overlap = [&](const ColliderRec* c, float distance, const btVector3&) {
+    if (distance <= kOverlapSlop && std::find(start.begin(), start.end(), c) == start.end()) start.push_back(c);
+  };
+  Contacts<decltype(overlap)> touching(&probe, f, overlap);
+  for (btCollisionObject* o : candidates) w.contactPairTest(&probe, o, touching);
+  std::sort(start.begin(), start.end(), [](const ColliderRec* a, const ColliderRec* b) { return a->serial < b->serial; });
+  Sweep sweep(f, ToBt(d), &hits);
+  for (btCollisionObject* o : candidates)
+    btCollisionWorld::objectQuerySingle(&sphere, from, to, o, o->getCollisionShape(), o->getWorldTransform(), sweep, 0);
+  hits.erase(std::remove_if(hits.begin(), hits.end(),
+                            [&](const Hit& h) { return std::find(start.begin(), start.end(), h.collider) != start.end(); }),
+             hits.end());
+  SortHits(hits);
 }
 }  // namespace
 
@@ -267,20 +314,14 @@ bool PhysicsScene::SphereCast(const Vec3& origin, float radius, const Vec3& dir,
   if (!Direction(dir, maxDistance, d) || !(radius > 0)) return false;
   float length = maxDistance;
   if (!ClipToWorld(*world_, origin, d, radius, length)) return false;
-  btSphereShape sphere(radius);
-  const std::vector<const ColliderRec*> skip = StartOverlaps(*world_, sphere, origin, f);
+  btVector3 lo, hi;
+  SweptBounds(origin, origin + d * length, radius, lo, hi);
+  if (!Candidates(lo, hi, f, candidates_)) return false;
+  std::vector<const ColliderRec*> start;
   std::vector<Hit> hits;
-  Sweep cb(f, ToBt(d), &hits);
-  const btQuaternion id = btQuaternion::getIdentity();
-  world_->convexSweepTest(&sphere, btTransform(id, ToBt(origin)), btTransform(id, ToBt(origin + d * length)), cb);
-  const Hit* best = nullptr;
-  for (const Hit& h : hits) {
-    if (std::find(skip.begin(), skip.end(), h.collider) != skip.end()) continue;
-    if (!best || h.fraction < best->fraction || (h.fraction == best->fraction && h.collider->serial < best->collider->serial))
-      best = &h;
-  }
-  if (!best) return false;
-  if (hit) Fill(*hit, *best->collider, ToVec(best->point), best->normal, best->fraction * length);
+  SweepSphere(*world_, candidates_, origin, radius, d, length, f, start, hits);
+  if (hits.empty()) return false;  // nearest first, equal distances in registration order
+  if (hit) Fill(*hit, *hits[0].collider, ToVec(hits[0].point), hits[0].normal, hits[0].fraction * length);
   return true;
 }
 
@@ -292,17 +333,12 @@ void PhysicsScene::SphereCastAll(const Vec3& origin, float radius, const Vec3& d
   if (!Direction(dir, maxDistance, d) || !(radius > 0)) return;
   float length = maxDistance;
   if (!ClipToWorld(*world_, origin, d, radius, length)) return;
-  btSphereShape sphere(radius);
-  std::vector<const ColliderRec*> start = StartOverlaps(*world_, sphere, origin, f);
-  std::sort(start.begin(), start.end(), [](const ColliderRec* a, const ColliderRec* b) { return a->serial < b->serial; });
+  btVector3 lo, hi;
+  SweptBounds(origin, origin + d * length, radius, lo, hi);
+  if (!Candidates(lo, hi, f, candidates_)) return;
+  std::vector<const ColliderRec*> start;
   std::vector<Hit> hits;
-  Sweep cb(f, ToBt(d), &hits);
-  const btQuaternion id = btQuaternion::getIdentity();
-  world_->convexSweepTest(&sphere, btTransform(id, ToBt(origin)), btTransform(id, ToBt(origin + d * length)), cb);
-  hits.erase(std::remove_if(hits.begin(), hits.end(),
-                            [&](const Hit& h) { return std::find(start.begin(), start.end(), h.collider) != start.end(); }),
-             hits.end());
-  SortHits(hits);
+  SweepSphere(*world_, candidates_, origin, radius, d, length, f, start, hits);
   out.resize(start.size() + hits.size());
   for (std::size_t i = 0; i < start.size(); ++i) Fill(out[i], *start[i], Vec3(0), ToBt(-d), 0);
   for (std::size_t i = 0; i < hits.size(); ++i)
@@ -313,6 +349,9 @@ void PhysicsScene::OverlapSphere(const Vec3& center, float radius, const QueryFi
   out.clear();
   SyncIfDirty();
   if (!(radius >= 0)) return;
+  btVector3 lo, hi;
+  SweptBounds(center, center, std::max(radius, 1e-4f), lo, hi);
+  if (!Candidates(lo, hi, f, candidates_)) return;
   btSphereShape sphere(std::max(radius, 1e-4f));
   ContactTest(*world_, sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), f,
               [&](const ColliderRec* c, float distance, const btVector3&) {
@@ -324,6 +363,9 @@ void PhysicsScene::OverlapSphere(const Vec3& center, float radius, const QueryFi
 bool PhysicsScene::CheckSphere(const Vec3& center, float radius, const QueryFilter& f) {
   SyncIfDirty();
   if (!(radius >= 0)) return false;
+  btVector3 lo, hi;
+  SweptBounds(center, center, std::max(radius, 1e-4f), lo, hi);
+  if (!Candidates(lo, hi, f, candidates_)) return false;
   btSphereShape sphere(std::max(radius, 1e-4f));
   bool any = false;
   ContactTest(*world_, sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), f,

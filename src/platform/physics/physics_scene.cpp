@@ -77,7 +77,13 @@ PhysicsScene::PhysicsScene(const Settings& settings) : settings_(settings) {
 PhysicsScene::~PhysicsScene() { DestroyWorld(); }
 
 void PhysicsScene::CreateWorld() {
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's default pools hold 4096 contact manifolds and as many pair
+  // algorithms, zeroed at creation, on every scene load; a few hundred cover
+  // these levels, and more are allocated one by one when needed.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -190,6 +190,10 @@ class PhysicsScene {
   void Deliver(Event e, const Pair& p);
   bool Valid(const Ref<Collider>& c, std::uint64_t serial) const;
   void Compact();
+  // The objects in the world the filter takes whose bounds meet [lo, hi]:
+  // all that a query inside those bounds can meet. False when none.
+  bool Candidates(const btVector3& lo, const btVector3& hi, const QueryFilter& f,
+                  std::vector<btCollisionObject*>& out) const;
 
   const Settings& settings_;
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
@@ -203,6 +207,7 @@ class PhysicsScene {
   std::vector<std::unique_ptr<ColliderRec>> colliders_;  // registration order
   std::vector<std::unique_ptr<BodyRec>> bodies_;
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;
+  std::vector<btCollisionObject*> candidates_;  // scratch of the sphere queries
   std::uint64_t nextSerial_ = 1;
   bool dirty_ = true;
   bool layersChanged_ = false;

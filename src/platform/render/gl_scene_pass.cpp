@@ -69,11 +69,20 @@ ScenePass::~ScenePass() {
 }
 
 bool ScenePass::Init(std::string* error) {
-  lit_ = Program("lit", shaders::kLitVertex, shaders::kLitFragment);
+  bool ok = true;
+  for (int shadow = 0; shadow < 3; ++shadow)
+    for (int fog = -1; fog < 3; ++fog)
+      for (int points = 0; points < 2; ++points) {
+        const std::string defines = "#version 330 core\n#define SHADOW " + std::to_string(shadow) + "\n#define FOG " +
+                                    std::to_string(fog) + "\n#define POINT_LIGHTS " + std::to_string(points) + "\n";
+        Program& p = lit_[shadow][fog + 1][points];
+        p = Program("lit", (defines + shaders::kLitVertex).c_str(), (defines + shaders::kLitFragment).c_str());
+        ok = ok && p.ok();
+      }
   depth_ = Program("depth", shaders::kDepthVertex, shaders::kDepthFragment);
   sky_ = Program("sky", shaders::kSkyVertex, shaders::kSkyFragment);
   effect_ = Program("effect", shaders::kEffectVertex, shaders::kEffectFragment);
-  if (!lit_.ok() || !depth_.ok() || !sky_.ok() || !effect_.ok()) {
+  if (!ok || !depth_.ok() || !sky_.ok() || !effect_.ok()) {
     if (error) *error = "a scene shader failed to build (see the log)";
     return false;
   }
@@ -117,6 +126,35 @@ GLuint ScenePass::UploadInstances() {
   glBindBuffer(GL_ARRAY_BUFFER, buf);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all_.size() * sizeof(Instance)), all_.data(), GL_STREAM_DRAW);
   return buf;
+}
+
+void ScenePass::DrawOpaque(GLuint buffer, std::size_t runCount, FrameStats& stats) {
+  // A software rasterizer starts on its queued draws when they are flushed,
+  // and its threads wait while the calling thread prepares triangles. Handing
+  // the opaque geometry over in parts of about equal size lets them shade the
+  // first parts while the later ones are prepared.
+  constexpr long kParts = 4;
+  long total = 0;
+  for (std::size_t i = 0; i < runCount; ++i)
+    total += static_cast<long>(runs_[i].count) * meshes_[runs_[i].mesh].indexCount;
+  const long part = std::max(total / kParts, 1L);
+  long budget = part;  // indices still to send before the next flush
+  for (std::size_t i = 0; i < runCount; ++i) {
+    Run r = runs_[i];
+    const long perInstance = std::max<long>(meshes_[r.mesh].indexCount, 1);
+    while (r.count) {
+      const std::size_t n =
+          std::min(r.count, static_cast<std::size_t>(std::max((budget + perInstance - 1) / perInstance, 1L)));
+      DrawRun(buffer, {r.mesh, r.first, n}, stats);
+      r.first += n;
+      r.count -= n;
+      budget -= static_cast<long>(n) * perInstance;
+      if (budget <= 0 && (r.count || i + 1 < runCount)) {
+        glFlush();
+        budget += part;
+      }
+    }
+  }
 }
 
 void ScenePass::DrawRun(GLuint buffer, const Run& run, FrameStats& stats) {
@@ -185,13 +223,21 @@ ShadowState ScenePass::RenderShadows(const RenderRegistry& reg, const Camera* vi
   s.distance = sv.distance;
 
   const Frustum fr(frame.viewProj);
+  // Casters whose shadow cannot reach the view are skipped; the view is
+  // widened a little, as the map is usually seen a frame later, when the
+  // camera may have turned.
+  ShadowView wider = sv;
+  wider.fieldOfView = std::min(sv.fieldOfView + 10.0f, 170.0f);
+  const ShadowCasterCull cull(wider);
   for (auto& v : opaque_) v.clear();
   for (MeshRenderer* mr : reg.meshes()) {
     if (!mr->castShadows || mr->color.a < 0.999f) continue;
     // Shadows do not show the difference: coarse meshes always.
     const int mesh = static_cast<int>(mr->mesh) * 2 + 1;
     const Mat4& model = mr->transform().localToWorld();
-    if (!fr.Sees(Vec3(model[3]), meshes_[mesh].radius * MaxScale(model))) continue;
+    const Vec3 centre(model[3]);
+    const float radius = meshes_[mesh].radius * MaxScale(model);
+    if (!fr.Sees(centre, radius) || !cull.MayShadowView(centre, radius)) continue;
     Instance in;
     std::copy(&model[0][0], &model[0][0] + 16, in.model);
     opaque_[mesh].push_back(in);
@@ -202,9 +248,13 @@ ShadowState ScenePass::RenderShadows(const RenderRegistry& reg, const Camera* vi
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
-  // Both faces: planes and quads cast from either side, and closed meshes
-  // lose nothing; slope-scaled offset keeps lit faces out of their own shadow.
-  glDisable(GL_CULL_FACE);
+  // Closed meshes only need the faces towards the light (the nearest depth is
+  // always one of those); planes and quads cast from either side. The
+  // light's view does not flip Z, so front faces wind counter-clockwise.
+  // Slope-scaled offset keeps lit faces out of their own shadow.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CCW);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   depth_.Use();
@@ -219,7 +269,14 @@ ShadowState ScenePass::RenderShadows(const RenderRegistry& reg, const Camera* vi
   }
   if (!all_.empty()) {
     const GLuint buf = UploadInstances();
-    for (const Run& r : runs_) DrawRun(buf, r, stats);
+    for (const Run& r : runs_) {
+      const auto mesh = static_cast<PrimitiveMesh>(r.mesh / 2);
+      if (mesh == PrimitiveMesh::Plane || mesh == PrimitiveMesh::Quad)
+        glDisable(GL_CULL_FACE);
+      else
+        glEnable(GL_CULL_FACE);
+      DrawRun(buf, r, stats);
+    }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   shadowStates_[slot] = s;
@@ -278,28 +335,30 @@ void ScenePass::DrawCamera(const RenderRegistry& reg, const Camera& cam, const V
   }
 
   // ---- lighting uniforms
-  lit_.Use();
-  lit_.Set("uViewProj", viewProj);
-  lit_.Set("uCameraPos", camPos);
   const Light* sun = reg.sun();
-  lit_.Set("uSunDir", sun ? glm::normalize(sun->transform().forward()) : Vec3(0, -1, 0));
-  lit_.Set("uSunColor", sun ? ToVec3(sun->color) * sun->intensity : Vec3(0));
-  lit_.Set("uAmbient", ToVec3(env.ambientLight));
-  lit_.Set("uShadowOn", shadow.on ? 1 : 0);
-  lit_.Set("uShadowSoft", shadow.soft ? 1 : 0);
-  lit_.Set("uLightViewProj", shadow.viewProj);
-  lit_.Set("uShadowStrength", shadow.strength);
-  lit_.Set("uShadowTexel", shadow.texelWorld);
-  lit_.Set("uShadowDistance", std::max(shadow.distance, 1.0f));
-  lit_.Set("uShadowMap", 1);
-  lit_.Set("uShadowMapTexel", Vec2(1.0f / static_cast<float>(std::max(shadow.mapSize, 1))));
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadow.on ? shadow.texture : 0);
-  glActiveTexture(GL_TEXTURE0);
   std::vector<std::pair<float, const Light*>> points;
   for (const Light* l : reg.lights())
     if (l->type == LightType::Point && l->intensity > 0 && cam.SeesLayer(l->gameObject().layer()))
       points.emplace_back(glm::length(l->transform().position() - camPos) - l->range, l);
+  const Program& lit = Lit(shadow.on ? (shadow.soft ? 2 : 1) : 0,
+                           env.fog ? std::clamp(static_cast<int>(env.fogMode), 0, 2) : -1, !points.empty());
+  lit.Use();
+  lit.Set("uViewProj", viewProj);
+  lit.Set("uCameraPos", camPos);
+  lit.Set("uSunDir", sun ? glm::normalize(sun->transform().forward()) : Vec3(0, -1, 0));
+  lit.Set("uSunColor", sun ? ToVec3(sun->color) * sun->intensity : Vec3(0));
+  lit.Set("uAmbient", ToVec3(env.ambientLight));
+  lit.Set("uLightViewProj", shadow.viewProj);
+  lit.Set("uShadowStrength", shadow.strength);
+  lit.Set("uShadowTexel", shadow.texelWorld);
+  // Shadows fade out over the last 15% of their distance.
+  const float shadowDistance = std::max(shadow.distance, 1.0f);
+  lit.Set("uShadowFade", Vec2(1 / (0.15f * shadowDistance), -0.85f / 0.15f));
+  lit.Set("uShadowMap", 1);
+  lit.Set("uShadowMapTexel", Vec2(1.0f / static_cast<float>(std::max(shadow.mapSize, 1))));
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadow.on ? shadow.texture : 0);
+  glActiveTexture(GL_TEXTURE0);
   std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   const int pointCount = std::min(static_cast<int>(points.size()), kMaxPointLights);
   Vec4 posRange[kMaxPointLights];
@@ -309,14 +368,28 @@ void ScenePass::DrawCamera(const RenderRegistry& reg, const Camera& cam, const V
     posRange[i] = Vec4(l->transform().position(), std::max(l->range, 1e-3f));
     pointColor[i] = ToVec3(l->color) * l->intensity;
   }
-  lit_.Set("uPointCount", pointCount);
+  lit.Set("uPointCount", pointCount);
   if (pointCount) {
-    glUniform4fv(lit_.Loc("uPointPosRange"), pointCount, &posRange[0].x);
-    glUniform3fv(lit_.Loc("uPointColor"), pointCount, &pointColor[0].x);
+    glUniform4fv(lit.Loc("uPointPosRange"), pointCount, &posRange[0].x);
+    glUniform3fv(lit.Loc("uPointColor"), pointCount, &pointColor[0].x);
   }
-  lit_.Set("uFogMode", env.fog ? static_cast<int>(env.fogMode) : -1);
-  lit_.Set("uFogParams", Vec3(env.fogStartDistance, env.fogEndDistance, env.fogDensity));
-  lit_.Set("uFogColor", ToVec3(env.fogColor));
+  // Linear: (d - start) / (end - start). Exponential: e^-(density d) as
+  // 2^-(density d / ln 2), squared: 2^-((density d)^2 / ln 2), so the
+  // scale takes the logarithm in.
+  switch (env.fogMode) {
+    case FogMode::Linear: {
+      const float range = std::max(env.fogEndDistance - env.fogStartDistance, 1e-4f);
+      lit.Set("uFog", Vec2(1 / range, -env.fogStartDistance / range));
+      break;
+    }
+    case FogMode::Exponential:
+      lit.Set("uFog", Vec2(env.fogDensity / std::log(2.0f), 0));
+      break;
+    case FogMode::ExponentialSquared:
+      lit.Set("uFog", Vec2(env.fogDensity / std::sqrt(std::log(2.0f)), 0));
+      break;
+  }
+  lit.Set("uFogColor", ToVec3(env.fogColor));
 
   // ---- opaque, then blended back to front
   glEnable(GL_DEPTH_TEST);
@@ -353,7 +426,7 @@ void ScenePass::DrawCamera(const RenderRegistry& reg, const Camera& cam, const V
   }
   stats.meshesDrawn += static_cast<int>(all_.size());
   const GLuint buf = all_.empty() ? 0 : UploadInstances();
-  for (std::size_t i = 0; i < opaqueRuns; ++i) DrawRun(buf, runs_[i], stats);
+  DrawOpaque(buf, opaqueRuns, stats);
   // The sky after the opaque geometry, only where nothing was drawn (its
   // triangle sits on the far plane), so covered pixels are never shaded twice.
   if (cam.clearFlags == CameraClearFlags::Skybox) {
@@ -374,7 +447,7 @@ void ScenePass::DrawCamera(const RenderRegistry& reg, const Camera& cam, const V
   }
 
   if (runs_.size() > opaqueRuns) {
-    lit_.Use();
+    lit.Use();
     glEnable(GL_CULL_FACE);
     for (std::size_t i = opaqueRuns; i < runs_.size(); ++i) {
       if (i == opaqueRuns) {

@@ -89,9 +89,15 @@ class ScenePass {
   // may still read is rewritten mid-frame) and returns the buffer.
   GLuint UploadInstances();
   void DrawRun(GLuint buffer, const Run& run, FrameStats& stats);
+  // Draws the first `runCount` runs, flushing between parts of the work.
+  void DrawOpaque(GLuint buffer, std::size_t runCount, FrameStats& stats);
   void BuildEffects(const RenderRegistry& reg, const Camera& cam, const Vec4& dotUv, const Vec4& whiteUv);
+  // The lit program for a frame's features (see kLitVertex): shadow 0..2,
+  // fog -1..2, point lights or not.
+  const Program& Lit(int shadow, int fog, bool pointLights) const { return lit_[shadow][fog + 1][pointLights ? 1 : 0]; }
 
-  Program lit_, depth_, sky_, effect_;
+  Program lit_[3][4][2];
+  Program depth_, sky_, effect_;
   // Each primitive in two levels of detail: [mesh * 2] detailed, [mesh * 2 + 1] coarse.
   static constexpr int kMeshSlots = kPrimitiveMeshCount * 2;
   MeshGpu meshes_[kMeshSlots];

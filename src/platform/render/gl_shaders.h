@@ -4,8 +4,16 @@
 namespace eng::gl::shaders {
 
 // Instanced lit meshes. Per instance: model matrix, normal matrix, colour and
-// flags (x: receives shadows, y: unlit).
-inline constexpr const char* kLitVertex = R"(#version 330 core
+// flags (x: receives shadows, y: unlit). Built for every combination of the
+// features below (the sources leave the #version line and the defines to the
+// builder) rather than branching on uniforms: a software rasterizer runs both
+// sides of a branch for every pixel, so a switched-off feature would still cost.
+//   SHADOW       0 none, 1 one filtered tap, 2 four filtered taps (soft edge)
+//   FOG          -1 none, 0 linear, 1 exponential, 2 exponential squared
+//   POINT_LIGHTS 0 none, 1 up to eight
+// Fog and the shadow fade are `clamp(distance * scale + offset)`, with scale
+// and offset worked out once per frame.
+inline constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iModel0;
@@ -18,96 +26,108 @@ layout(location = 8) in vec3 iNormal2;
 layout(location = 9) in vec4 iColor;
 layout(location = 10) in vec2 iFlags;
 uniform mat4 uViewProj;
+uniform vec3 uCameraPos;
+out vec3 vFromCamera;
+flat out vec4 vColor;
+flat out vec2 vFlags;
+out vec3 vNormal;
+#if SHADOW
 uniform mat4 uLightViewProj;
 uniform float uShadowTexel;
 uniform vec3 uSunDir;
-out vec3 vWorldPos;
-out vec3 vNormal;
-out vec4 vColor;
-out vec2 vFlags;
 out vec3 vShadowPos;
+#endif
 void main() {
   vec4 wp = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
-  vWorldPos = wp.xyz;
-  vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+  vFromCamera = wp.xyz - uCameraPos;
+  vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+  vNormal = n;
   vColor = iColor;
   vFlags = iFlags;
+#if SHADOW
   // The light's view is orthographic, so its coordinates interpolate exactly.
   // Offset along the normal, more at grazing light, so surfaces do not
   // shadow themselves.
-  vec3 n = normalize(vNormal);
   float ndl = max(dot(n, -uSunDir), 0.0);
   vec4 lp = uLightViewProj * vec4(wp.xyz + n * (1.5 + 2.0 * (1.0 - ndl)) * uShadowTexel, 1.0);
   vShadowPos = lp.xyz * 0.5 + 0.5;
+#endif
   gl_Position = uViewProj * wp;
 }
 )";
 
-inline constexpr const char* kLitFragment = R"(#version 330 core
-in vec3 vWorldPos;
+inline constexpr const char* kLitFragment = R"(
+in vec3 vFromCamera;
+flat in vec4 vColor;
+flat in vec2 vFlags;
 in vec3 vNormal;
-in vec4 vColor;
-in vec2 vFlags;
-in vec3 vShadowPos;
-uniform vec3 uCameraPos;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbient;
-uniform int uShadowOn;
-uniform int uShadowSoft;
+#if SHADOW
+in vec3 vShadowPos;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowMapTexel;
 uniform float uShadowStrength;
-uniform float uShadowDistance;
+uniform vec2 uShadowFade;
+#endif
+#if POINT_LIGHTS
+uniform vec3 uCameraPos;
 uniform int uPointCount;
 uniform vec4 uPointPosRange[8];
 uniform vec3 uPointColor[8];
-uniform int uFogMode;
-uniform vec3 uFogParams;
+#endif
+#if FOG >= 0
+uniform vec2 uFog;
 uniform vec3 uFogColor;
+#endif
 out vec4 fragColor;
 
+#if SHADOW
+// How much sun reaches the pixel (0..1), 1 outside the map; faded out
+// towards the end of the shadow distance.
 float SunShadow(float dist) {
   vec3 c = vShadowPos;
-  if (c.x <= 0.0 || c.x >= 1.0 || c.y <= 0.0 || c.y >= 1.0 || c.z >= 1.0) return 1.0;
   c.z -= 0.0015;
-  float s = 0.0;
-  if (uShadowSoft != 0) {
-    // Four filtered taps half a texel out: a 3x3-texel soft edge.
-    vec2 t = 0.5 * uShadowMapTexel;
-    s = 0.25 * (texture(uShadowMap, vec3(c.xy + vec2(-t.x, -t.y), c.z)) + texture(uShadowMap, vec3(c.xy + vec2(t.x, -t.y), c.z)) +
-                texture(uShadowMap, vec3(c.xy + vec2(-t.x, t.y), c.z)) + texture(uShadowMap, vec3(c.xy + vec2(t.x, t.y), c.z)));
-  } else {
-    s = texture(uShadowMap, c);
-  }
-  // Fade out towards the end of the shadow distance.
-  float fade = clamp((dist - uShadowDistance * 0.85) / (uShadowDistance * 0.15), 0.0, 1.0);
-  return mix(s, 1.0, fade);
+#if SHADOW == 2
+  // Four filtered taps half a texel out: a 3x3-texel soft edge.
+  vec2 t = 0.5 * uShadowMapTexel;
+  float s = 0.25 * (texture(uShadowMap, vec3(c.xy + vec2(-t.x, -t.y), c.z)) + texture(uShadowMap, vec3(c.xy + vec2(t.x, -t.y), c.z)) +
+                    texture(uShadowMap, vec3(c.xy + vec2(-t.x, t.y), c.z)) + texture(uShadowMap, vec3(c.xy + vec2(t.x, t.y), c.z)));
+#else
+  float s = texture(uShadowMap, c);
+#endif
+  bool inside = all(greaterThan(c.xy, vec2(0.0))) && all(lessThan(c, vec3(1.0)));
+  return inside ? mix(s, 1.0, clamp(dist * uShadowFade.x + uShadowFade.y, 0.0, 1.0)) : 1.0;
 }
+#endif
 
 void main() {
-  vec3 col = vColor.rgb;
-  float dist = length(vWorldPos - uCameraPos);
-  if (vFlags.y < 0.5) {
-    vec3 n = normalize(vNormal);
-    float ndl = max(dot(n, -uSunDir), 0.0);
-    float shadow = 1.0;
-    if (uShadowOn != 0 && vFlags.x > 0.5 && ndl > 0.0) shadow = mix(1.0, SunShadow(dist), uShadowStrength);
-    vec3 light = uAmbient + uSunColor * ndl * shadow;
-    for (int i = 0; i < uPointCount; ++i) {
-      vec3 d = uPointPosRange[i].xyz - vWorldPos;
-      float len = length(d);
-      float att = clamp(1.0 - len / uPointPosRange[i].w, 0.0, 1.0);
-      light += uPointColor[i] * max(dot(n, d / max(len, 1e-4)), 0.0) * att * att;
-    }
-    col *= light;
-    float f = 0.0;
-    if (uFogMode == 0) f = clamp((dist - uFogParams.x) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
-    else if (uFogMode == 1) f = 1.0 - exp(-uFogParams.z * dist);
-    else if (uFogMode == 2) f = 1.0 - exp(-(uFogParams.z * dist) * (uFogParams.z * dist));
-    col = mix(col, uFogColor, f);
+  float dist = length(vFromCamera);
+  vec3 n = normalize(vNormal);
+  float ndl = max(dot(n, -uSunDir), 0.0);
+#if SHADOW
+  ndl *= mix(1.0, SunShadow(dist), uShadowStrength * vFlags.x);
+#endif
+  vec3 light = uAmbient + uSunColor * ndl;
+#if POINT_LIGHTS
+  vec3 worldPos = vFromCamera + uCameraPos;
+  for (int i = 0; i < uPointCount; ++i) {
+    vec3 d = uPointPosRange[i].xyz - worldPos;
+    float len = length(d);
+    float att = clamp(1.0 - len / uPointPosRange[i].w, 0.0, 1.0);
+    light += uPointColor[i] * max(dot(n, d / max(len, 1e-4)), 0.0) * att * att;
   }
-  fragColor = vec4(col, vColor.a);
+#endif
+  vec3 col = vColor.rgb * light;
+#if FOG == 0
+  col = mix(col, uFogColor, clamp(dist * uFog.x + uFog.y, 0.0, 1.0));
+#elif FOG == 1
+  col = mix(col, uFogColor, 1.0 - exp2(-uFog.x * dist));
+#elif FOG == 2
+  col = mix(col, uFogColor, 1.0 - exp2(-(uFog.x * dist) * (uFog.x * dist)));
+#endif
+  fragColor = vec4(vFlags.y > 0.5 ? vColor.rgb : col, vColor.a);
 }
 )";
 
@@ -126,29 +146,33 @@ inline constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-// The sky gradient behind everything, from a full-screen triangle.
+// The sky gradient behind everything, from a full-screen triangle. The
+// direction from the camera through a point of the far plane is a linear
+// function of the screen position (up to its length), so the vertices
+// compute it and the pixels only normalise it.
 inline constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+out vec3 vDir;
 void main() {
   vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
-  vNdc = p;
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDir = (far.xyz - uCameraPos * far.w) * sign(far.w);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
+in vec3 vDir;
 uniform vec3 uSkyColor;
 uniform vec3 uHorizonColor;
 out vec4 fragColor;
 void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-  float up = dir.y;
-  vec3 col = up >= 0.0 ? mix(uHorizonColor, uSkyColor, pow(up, 0.6)) : mix(uHorizonColor, uHorizonColor * 0.55, pow(-up, 0.5));
-  fragColor = vec4(col, 1.0);
+  float up = vDir.y * inversesqrt(dot(vDir, vDir));
+  // Above the horizon towards the sky colour, below it towards a darker horizon.
+  bool above = up >= 0.0;
+  vec3 target = above ? uSkyColor : uHorizonColor * 0.55;
+  fragColor = vec4(mix(uHorizonColor, target, pow(abs(up), above ? 0.6 : 0.5)), 1.0);
 }
 )";
 
@@ -177,6 +201,8 @@ void main() { fragColor = texture(uTex, vUv) * vColor; }
 
 // UI quads in screen pixels (origin bottom-left). `aLocal` is the position
 // inside the item's quad (0..1); `aFill` = (radial: 1, amount, origin, clockwise).
+// The fragment shader is built twice, with RADIAL 0 and 1: radial fills are
+// rare, and every other UI pixel would pay for their angle.
 inline constexpr const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
@@ -197,7 +223,7 @@ void main() {
 }
 )";
 
-inline constexpr const char* kUiFragment = R"(#version 330 core
+inline constexpr const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;
@@ -206,6 +232,7 @@ uniform sampler2D uTex;
 out vec4 fragColor;
 const float kTau = 6.28318530718;
 void main() {
+#if RADIAL
   if (vFill.x > 0.5) {
     vec2 d = vLocal - vec2(0.5);
     int origin = int(vFill.z + 0.5);
@@ -216,6 +243,7 @@ void main() {
     if (a < 0.0) a += kTau;
     if (a > vFill.y * kTau) discard;
   }
+#endif
   fragColor = texture(uTex, vUv) * vColor;
 }
 )";

@@ -36,8 +36,11 @@ UiPass::~UiPass() {
 }
 
 bool UiPass::Init(const FontAtlas& fonts, std::string* error) {
-  program_ = Program("ui", shaders::kUiVertex, shaders::kUiFragment);
-  if (!program_.ok()) {
+  plain_ = Program("ui", shaders::kUiVertex,
+                   (std::string("#version 330 core\n#define RADIAL 0\n") + shaders::kUiFragment).c_str());
+  radial_ = Program("ui radial", shaders::kUiVertex,
+                    (std::string("#version 330 core\n#define RADIAL 1\n") + shaders::kUiFragment).c_str());
+  if (!plain_.ok() || !radial_.ok()) {
     if (error) *error = "the UI shader failed to build (see the log)";
     return false;
   }
@@ -90,12 +93,13 @@ void UiPass::SyncAtlas(const SpriteAtlas& atlas) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-void UiPass::BeginBatch(GLuint tex, const UIDrawItem& item) {
+void UiPass::BeginBatch(GLuint tex, const UIDrawItem& item, bool radial) {
   if (!batches_.empty()) {
     const Batch& b = batches_.back();
-    if (b.texture == tex && b.clipped == item.clipped && (!item.clipped || b.clip == item.clip)) return;
+    if (b.texture == tex && b.radial == radial && b.clipped == item.clipped && (!item.clipped || b.clip == item.clip))
+      return;
   }
-  batches_.push_back({tex, item.clipped, item.clip, vertices_.size(), 0});
+  batches_.push_back({tex, radial, item.clipped, item.clip, vertices_.size(), 0});
 }
 
 void UiPass::Quad(const Vec2 c[4], Vec2 uvBl, Vec2 uvTr, const Color& color, const Vec4& fill, Vec2 localBl, Vec2 localTr) {
@@ -142,7 +146,8 @@ void UiPass::AddImage(const UIDrawItem& item, const SpriteAtlas& atlas, const Te
     const Vec4 uv = white ? white->uv() : Vec4(0);
     uvBl = uvTr = Vec2((uv.x + uv.z) * 0.5f, (uv.y + uv.w) * 0.5f);
   }
-  BeginBatch(tex, item);
+  const bool radial = im.type == ImageType::Filled && im.fillMethod == FillMethod::Radial360;
+  BeginBatch(tex, item, radial);
 
   Vec2 c[4] = {item.corners[0], item.corners[1], item.corners[2], item.corners[3]};
   const float w = glm::length(c[3] - c[0]), h = glm::length(c[1] - c[0]);
@@ -263,9 +268,12 @@ int UiPass::Draw(const std::vector<UIDrawItem>& items, Vec2 screen, const Sprite
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
-  program_.Use();
-  program_.Set("uScreen", screen);
-  program_.Set("uTex", 0);
+  for (const Program* p : {&radial_, &plain_}) {
+    p->Use();
+    p->Set("uScreen", screen);
+    p->Set("uTex", 0);
+  }
+  bool radial = false;
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -279,6 +287,10 @@ int UiPass::Draw(const std::vector<UIDrawItem>& items, Vec2 screen, const Sprite
                 static_cast<GLsizei>(std::ceil(b.clip.width)), static_cast<GLsizei>(std::ceil(b.clip.height)));
     } else {
       glDisable(GL_SCISSOR_TEST);
+    }
+    if (b.radial != radial) {
+      radial = b.radial;
+      (radial ? radial_ : plain_).Use();
     }
     glBindTexture(GL_TEXTURE_2D, b.texture);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));

@@ -44,6 +44,7 @@ class UiPass {
   };
   struct Batch {
     GLuint texture;
+    bool radial;  // has radial fills (the program that cuts them)
     bool clipped;
     Rect clip;
     std::size_t first, count;
@@ -52,7 +53,7 @@ class UiPass {
     TextLayout layout;
     std::uint64_t frame;
   };
-  void BeginBatch(GLuint tex, const UIDrawItem& item);
+  void BeginBatch(GLuint tex, const UIDrawItem& item, bool radial = false);
   void AddImage(const UIDrawItem& item, const SpriteAtlas& atlas, const TextureLookup& targets);
   void AddText(const UIDrawItem& item, const FontAtlas& fonts);
   const TextLayout& Layout(const UIDrawItem& item, const FontAtlas& fonts);
@@ -60,7 +61,7 @@ class UiPass {
   void Quad(const Vec2 c[4], Vec2 uvBl, Vec2 uvTr, const Color& color, const Vec4& fill, Vec2 localBl = {0, 0},
             Vec2 localTr = {1, 1});
 
-  Program program_;
+  Program plain_, radial_;
   GLuint vao_ = 0, vbo_ = 0;
   GLuint atlasTex_ = 0, fontTex_ = 0;
   std::uint64_t atlasVersion_ = ~0ull;

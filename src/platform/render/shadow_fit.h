@@ -26,4 +26,19 @@ struct ShadowFrame {
 
 ShadowFrame FitDirectionalShadow(const ShadowView& v);
 
+// Which casters can matter: those whose shadow (the caster's bounding sphere
+// swept along the light's travel) reaches into the view between the near
+// plane and the shadow distance. Casters behind the camera with the light
+// behind them, or beyond the shadow distance with the light travelling on,
+// are skipped; never one whose shadow could show.
+class ShadowCasterCull {
+ public:
+  explicit ShadowCasterCull(const ShadowView& v);
+  bool MayShadowView(const Vec3& centre, float radius) const;
+
+ private:
+  Vec4 planes_[6];      // inward normals (xyz) and offsets (w)
+  bool along_[6] = {};  // whether the light travels into the view across this plane
+};
+
 }  // namespace eng

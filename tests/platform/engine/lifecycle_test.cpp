@@ -40,6 +40,26 @@ class Spawner : public Component {
 };
 SORTIE_REGISTER(Spawner)
 
+// For GetComponent: a subclass, and a component that is also something else.
+class LoudQuiet : public enginetest::Quiet {
+  SORTIE_COMPONENT(LoudQuiet, enginetest::Quiet)
+};
+SORTIE_REGISTER(LoudQuiet)
+
+struct Countable {
+  virtual ~Countable() = default;
+  int count = 3;
+};
+class CountingRecorder : public Component, public Countable {
+  SORTIE_COMPONENT(CountingRecorder, eng::Component)
+};
+SORTIE_REGISTER(CountingRecorder)
+
+// A system that only exists to be looked up.
+struct Probe : WorldSystem {
+  explicit Probe(World&) {}
+};
+
 }  // namespace
 
 TEST_F(LifecycleTest, HooksRunInDocumentedOrderAcrossFrames) {
@@ -132,4 +152,78 @@ TEST(TransformTest, WorldPoseFollowsParentAndReparentKeepsWorldPose) {
   EXPECT_NEAR(e.z, 10, 1e-3);
   c->transform().LookAt({11, 0, 5});
   EXPECT_NEAR(glm::dot(c->transform().forward(), Vec3(0, 0, 1)), 1, 1e-4);
+}
+
+TEST(TransformTest, CachedWorldPoseAndVersionFollowEveryChangeAboveAndNothingElse) {
+  World world;
+  SceneObject* a = world.CreateObject("a");
+  SceneObject* b = world.CreateObject("b", a);
+  SceneObject* c = world.CreateObject("c", b);
+  SceneObject* other = world.CreateObject("other", a);
+  b->transform().SetLocalPosition({0, 0, 1});
+  c->transform().SetLocalPosition({1, 0, 0});
+  c->transform().SetLocalScale(Vec3(2));
+  EXPECT_NEAR(glm::distance(c->transform().position(), Vec3(1, 0, 1)), 0, 1e-5);  // cached now
+  const std::uint64_t v = c->transform().version();
+
+  // Nothing that leaves its pose alone moves the version: a sibling branch,
+  // or a transform set to the value it has.
+  other->transform().SetLocalPosition({5, 5, 5});
+  b->transform().SetLocalPosition({0, 0, 1});
+  c->transform().SetLocalRotation(Quat(1, 0, 0, 0));
+  EXPECT_EQ(c->transform().version(), v);
+
+  // Changes two levels up, with no read between them.
+  a->transform().SetPosition({10, 0, 0});
+  a->transform().SetRotation(EulerDeg(0, 90, 0));
+  a->transform().SetLocalScale(Vec3(3));
+  EXPECT_NE(c->transform().version(), v);
+  // c sits at local (1, 0, 1) of a, scaled 3 and turned 90 degrees about y: (3, 0, -3) from a.
+  EXPECT_NEAR(glm::distance(c->transform().position(), Vec3(13, 0, -3)), 0, 1e-4);
+  EXPECT_NEAR(c->transform().eulerAngles().y, 90, 1e-3);
+  EXPECT_NEAR(glm::distance(c->transform().lossyScale(), Vec3(6)), 0, 1e-5);
+  EXPECT_NEAR(glm::distance(c->transform().TransformPoint({0.5f, 0, 0}), Vec3(13, 0, -6)), 0, 1e-4);
+
+  // Moving it under another parent changes its version even where the new
+  // parent itself has not moved for longer.
+  const std::uint64_t before = c->transform().version();
+  c->transform().SetParent(other, /*worldPositionStays=*/false);
+  EXPECT_NE(c->transform().version(), before);
+  EXPECT_NEAR(glm::distance(c->transform().position(), Vec3(25, 15, -18)), 0, 1e-3);
+}
+
+TEST(ComponentLookupTest, GetComponentFindsSubclassesAndOtherBasesButNotTheOtherWay) {
+  World world;
+  SceneObject* root = world.CreateObject("root");
+  root->AddComponent<Recorder>();
+  auto* loud = root->AddComponent<LoudQuiet>();
+  SceneObject* child = world.CreateObject("child", root);
+  auto* plain = child->AddComponent<enginetest::Quiet>();
+  auto* counting = child->AddComponent<CountingRecorder>();
+
+  EXPECT_EQ(root->GetComponent<enginetest::Quiet>(), loud) << "a subclass is a Quiet";
+  EXPECT_EQ(child->GetComponent<LoudQuiet>(), nullptr) << "a plain Quiet is no LoudQuiet";
+  EXPECT_EQ(child->GetComponent<Countable>(), static_cast<Countable*>(counting)) << "a second base, not reflected";
+  EXPECT_EQ(child->GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(root->GetComponents<Component>().size(), 2u);
+  // Depth first, an object's own components before its children's.
+  EXPECT_EQ(root->GetComponentsInChildren<enginetest::Quiet>(),
+            (std::vector<enginetest::Quiet*>{loud, plain}));
+  EXPECT_EQ(root->GetComponentInChildren<CountingRecorder>(), counting);
+}
+
+TEST(WorldSystemTest, EachWorldHasItsOwnSystemsAndFindsOnlyThose) {
+  Probe* first = nullptr;
+  {
+    World a;
+    EXPECT_EQ(a.FindSys<Probe>(), nullptr);
+    first = &a.Sys<Probe>();
+    EXPECT_EQ(a.FindSys<Probe>(), first);
+    EXPECT_EQ(&a.Sys<Probe>(), first);
+    World b;
+    EXPECT_EQ(b.FindSys<Probe>(), nullptr) << "another world's system is not this one's";
+    EXPECT_NE(&b.Sys<Probe>(), first);
+  }
+  World c;
+  EXPECT_EQ(c.FindSys<Probe>(), nullptr);
 }

@@ -302,6 +302,16 @@ TEST_F(PhysicsTest, HitsOnABodyNameThePartThatWasHit) {
   std::vector<Collider*> near = Physics::OverlapSphere(Vec3(0, 1, 0), 0.1f);
   ASSERT_EQ(near.size(), 1u);
   EXPECT_EQ(near[0]->gameObject().name(), "Head");
+  // Sweeps as well: a sphere at head height grazes the top of the body box.
+  auto swept = [](LayerMask mask) {
+    Names n;
+    for (const RaycastHit& s : Physics::SphereCastAll(Vec3(0, 1, -5), 0.4f, Vec3(0, 0, 1), 10, mask)) n.push_back(NameOf(s));
+    return n;
+  };
+  EXPECT_EQ(swept(eng::kAllLayers), (Names{"Head", "Soldier"}));
+  EXPECT_EQ(swept(eng::LayerBit(kEnemy)), Names{"Soldier"});
+  EXPECT_EQ(swept(eng::LayerBit(0)), Names{"Head"});
+  EXPECT_EQ(swept(eng::LayerBit(kCompanion)), Names{}) << "a body none of whose parts the mask takes";
 }
 
 }  // namespace

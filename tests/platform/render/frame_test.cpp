@@ -166,6 +166,64 @@ TEST_F(FrameTest, LightWithoutShadowsAndFog) {
   EXPECT_TRUE(IsRed(MeanAround(img, Project({1.2f, 0.5f, 1.0f}))));
 }
 
+struct FogCase {
+  const char* name;
+  FogMode mode;
+  float density;  // exponential modes; linear fog runs from 5 to 25 m
+};
+void PrintTo(const FogCase& c, std::ostream* os) { *os << c.name; }
+
+class FogTest : public FrameTest, public testing::WithParamInterface<FogCase> {};
+
+TEST_P(FogTest, BlendsTowardsTheFogColourByTheModesCurve) {
+  const FogCase& c = GetParam();
+  scene.sun->shadows = LightShadows::None;
+  const Vec3 camPos = scene.camera->transform().position();
+  const Vec3 ground[] = {{-2.5f, 0, -1}, {2.5f, 0, 12}};  // open ground, near and far
+  Color clear[2];
+  const Pixmap before = Frame();
+  for (int i = 0; i < 2; ++i) clear[i] = MeanAround(before, Project(ground[i]), 1);
+
+  auto* env = world.FindObjectOfType<RenderSettings>();
+  env->fog = true;
+  env->fogMode = c.mode;
+  env->fogDensity = c.density;
+  env->fogStartDistance = 5;
+  env->fogEndDistance = 25;
+  env->fogColor = {0.9f, 0.2f, 0.9f, 1};
+  const Pixmap img = Frame();
+  for (int i = 0; i < 2; ++i) {
+    const float d = glm::length(ground[i] - camPos);
+    const float f = c.mode == FogMode::Linear        ? Clamp01((d - 5) / 20)
+                    : c.mode == FogMode::Exponential ? 1 - std::exp(-c.density * d)
+                                                     : 1 - std::exp(-(c.density * d) * (c.density * d));
+    const Color got = MeanAround(img, Project(ground[i]), 1);
+    EXPECT_NEAR(got.r, clear[i].r * (1 - f) + 0.9f * f, 0.03f) << "at " << d << " m";
+    EXPECT_NEAR(got.g, clear[i].g * (1 - f) + 0.2f * f, 0.03f) << "at " << d << " m";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FogTest,
+                         testing::Values(FogCase{"linear", FogMode::Linear, 0},
+                                         FogCase{"exponential", FogMode::Exponential, 0.08f},
+                                         FogCase{"exponential_squared", FogMode::ExponentialSquared, 0.06f}),
+                         [](const testing::TestParamInfo<FogCase>& i) { return std::string(i.param.name); });
+
+TEST_F(FrameTest, PointLightBrightensTheGroundWithinItsRange) {
+  const Vec3 under(-3, 0, 0), beyond(3, 0, 0);
+  const Pixmap before = Frame();
+  SceneObject* lamp = world.CreateObject("Lamp");
+  lamp->transform().SetPosition(under + Vec3(0, 0.5f, 0));
+  auto* light = lamp->AddComponent<Light>();
+  light->type = LightType::Point;
+  light->range = 3;
+  light->intensity = 2;
+  const Pixmap img = Frame();
+  EXPECT_GT(Luma(MeanAround(img, Project(under))), Luma(MeanAround(before, Project(under))) + 0.2f);
+  EXPECT_NEAR(Luma(MeanAround(img, Project(beyond))), Luma(MeanAround(before, Project(beyond))), 0.01f)
+      << "out of range";
+}
+
 TEST_F(FrameTest, WeaponCameraDrawsOverTheMainViewWithItsOwnMask) {
   constexpr int kWeaponLayer = 9;
   scene.camera->cullingMask = ~(1u << kWeaponLayer);

@@ -1,4 +1,4 @@
-// Where the sun's shadow map looks.
+// Where the sun's shadow map looks, and which casters it needs.
 #include <gtest/gtest.h>
 
 #include "platform/render/shadow_fit.h"
@@ -72,6 +72,66 @@ TEST(ShadowFitTest, SnapsToTexelsSoShadowsHoldStillAsTheCameraMoves) {
     EXPECT_NEAR(shift.x, std::round(shift.x), 1e-2f) << dx;
     EXPECT_NEAR(shift.y, std::round(shift.y), 1e-2f) << dx;
   }
+}
+
+// Camera at the origin looking along +Z, shadows out to 40 m.
+ShadowView ForwardView(Vec3 light) {
+  ShadowView v;
+  v.distance = 40;
+  v.lightDirection = glm::normalize(light);
+  return v;
+}
+
+struct CullCase {
+  const char* name;
+  Vec3 centre;
+  Vec3 light;  // the way it travels
+  bool kept;
+};
+void PrintTo(const CullCase& c, std::ostream* os) { *os << c.name; }
+
+class ShadowCasterCullTest : public testing::TestWithParam<CullCase> {};
+
+TEST_P(ShadowCasterCullTest, KeepsCastersWhoseShadowCanReachTheView) {
+  const CullCase& c = GetParam();
+  EXPECT_EQ(ShadowCasterCull(ForwardView(c.light)).MayShadowView(c.centre, 0.5f), c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casters, ShadowCasterCullTest,
+    testing::Values(CullCase{"in_view", {0, 0, 10}, {0, -1, 0}, true},
+                    CullCase{"straddling_the_near_plane", {0, 0, 0.1f}, {0, -1, 0}, true},
+                    CullCase{"behind_the_camera", {0, 0, -10}, {0, -1, 0}, false},
+                    CullCase{"behind_the_camera_light_travelling_forward", {0, 5, -10}, {0, -0.5f, 1}, true},
+                    CullCase{"beyond_the_shadow_distance", {0, 0, 60}, {0, -1, 1}, false},
+                    CullCase{"beyond_the_shadow_distance_light_coming_back", {0, 10, 60}, {0, -0.3f, -1}, true},
+                    CullCase{"high_above_the_view", {0, 50, 10}, {0, -1, 0}, true},
+                    CullCase{"below_the_view_light_going_down", {0, -50, 10}, {0, -1, 0}, false},
+                    CullCase{"off_to_the_side", {100, 0, 10}, {0, -1, 0}, false},
+                    CullCase{"off_to_the_side_light_towards_the_view", {100, 0, 10}, {-1, -0.2f, 0}, true}),
+    [](const testing::TestParamInfo<CullCase>& i) { return std::string(i.param.name); });
+
+TEST(ShadowCasterCullTest, NeverDropsACasterOverAPointInView) {
+  // Casters anywhere up the light from a visible point, for several views
+  // and suns: each shadows that point, so each must be kept.
+  const Vec3 lights[] = {{0, -1, 0}, {0.3f, -1, 0.4f}, {-1, -0.15f, 0.2f}, {0.1f, -0.4f, -1}};
+  const Vec3 cameras[] = {{0, 0, 0}, {10, 60, 0}, {45, -120, 0}};
+  for (const Vec3& euler : cameras)
+    for (const Vec3& light : lights) {
+      ShadowView v = ForwardView(light);
+      v.cameraPosition = {3, 1.7f, -2};
+      v.cameraRotation = EulerDeg(euler);
+      const ShadowCasterCull cull(v);
+      const float tanY = std::tan(v.fieldOfView * 0.5f * kDeg2Rad);
+      for (float d : {0.5f, 12.0f, 39.5f})
+        for (Vec2 ndc : {Vec2(0, 0), Vec2(-0.98f, -0.98f), Vec2(0.98f, 0.5f), Vec2(0.3f, 0.98f)}) {
+          const Vec3 p = v.cameraPosition + v.cameraRotation * Vec3(ndc.x * tanY * v.aspect * d, ndc.y * tanY * d, d);
+          for (float up : {0.0f, 3.0f, 25.0f, 90.0f})
+            EXPECT_TRUE(cull.MayShadowView(p - v.lightDirection * up, 0.01f))
+                << "camera " << euler.x << "," << euler.y << " light " << light.x << "," << light.y << "," << light.z
+                << " d=" << d << " up=" << up;
+        }
+    }
 }
 
 }  // namespace
