@@ -296,6 +296,11 @@ void AutoplayBot::Steer(float dt) {
   }
 
   genericShooter* gun = HeldGun(weapons_.get());
+  // A dry gun (clip and reserve empty): on to the next weapon of the loadout.
+  if (!passive && gun && gun->currentammo <= 0 && gun->ammo <= 0 && !gun->isreloading && now >= nextSwitch_) {
+    nextSwitch_ = now + 2;
+    Tap("Inventory");
+  }
   if (fighting) {
     const float dist = std::hypot(tgt->body.x - me.x, tgt->body.z - me.z);
     const bool head = tgt->headVisible && tgt->distance < headshotRange;

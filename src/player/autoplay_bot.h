@@ -97,6 +97,7 @@ class AutoplayBot : public eng::Component {
   double grenadeAimUntil_ = 0;
   double nextKit_ = 0;
   double nextReload_ = 0;
+  double nextSwitch_ = 0;  // earliest next weapon switch
   bool fireHeld_ = false;
   bool aimHeld_ = false;
 };

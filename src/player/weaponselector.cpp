@@ -179,8 +179,28 @@ void weaponselector::UpdateLadderHiding() {
   else StartCoroutine(unhidecurrentWeapon(weaponIndex));
 }
 
+int weaponselector::NextLoadoutWeapon() const {
+  const int loadout[] = {PrimaryForMission(), eng::Prefs::GetInt("SecondaryWeaponID"), kKnifeID};
+  const int held = heldWeaponID();
+  int at = -1;
+  for (int i = 0; i < 3; ++i)
+    if (loadout[i] == held) at = i;
+  // The next one after the held weapon that the table has (the first when
+  // the held one is not part of the loadout).
+  for (int step = 1; step <= 3; ++step) {
+    const int id = loadout[(at + step + 3) % 3];
+    if (id != held && WeaponObject(id)) return id;
+  }
+  return held;
+}
+
 void weaponselector::UpdateWeaponGrid() {
   playercontroller* pc = playercontrol.get();
+  if (!weaponGrid) {
+    // No grid in this scene: the button steps through the loadout.
+    if (eng::Input::GetButtonDown("Inventory") && canswitch && !hideweapons) SwitchWeaponWithIndex(NextLoadoutWeapon());
+    return;
+  }
   if (!gridOpen_) {
     if (eng::Input::GetButtonDown("Inventory") && canswitch && !hideweapons) {
       gridOpen_ = true;

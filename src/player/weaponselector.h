@@ -49,7 +49,7 @@ class weaponselector : public eng::Component {
   bool canswitch = true;        // cleared while a reload runs
   bool hideweapons = false;     // set by the player controller on a ladder
   int weaponIndex = 0;          // the entry the ladder and the weapon grid lower and raise
-  eng::Ref<eng::SceneObject> weaponGrid;  // the keyboard weapon grid ("Inventory" button)
+  eng::Ref<eng::SceneObject> weaponGrid;  // the keyboard weapon grid ("Inventory" button); without one the button steps through the loadout
 
   void Awake() override;
   void OnEnable() override;
@@ -80,6 +80,8 @@ class weaponselector : public eng::Component {
   static int PrimaryForMission();
   // The table entry, or null for an ID outside the table.
   eng::SceneObject* WeaponObject(int id) const;
+  // The loadout weapon after the held one: primary, secondary, knife, again.
+  int NextLoadoutWeapon() const;
   bool gridOpen() const { return gridOpen_; }
 
  private:

@@ -130,6 +130,20 @@ TEST_F(SelectorTest, SwitchingPutsTheOldWeaponAwayWithItsHideClip) {
   EXPECT_TRUE(Obj("Player/HUD/Crosshair")->activeSelf());
 }
 
+// Without a weapon grid in the scene, the "Inventory" button steps through
+// the loadout: primary, secondary, knife, and round again.
+TEST_F(SelectorTest, TheInventoryButtonStepsThroughTheLoadout) {
+  LoadWith(kRifle, kSniper);
+  RunFor(1.5f);
+  ASSERT_EQ(Active(), kRifle);
+  for (int expected : {kSniper, static_cast<int>(weaponselector::kKnifeID), kRifle}) {
+    SCOPED_TRACE(expected);
+    in().Tap("Inventory");
+    RunFor(1.5f);
+    EXPECT_EQ(Active(), expected);
+  }
+}
+
 TEST_F(SelectorTest, AfterAResetToThePrimaryTheOtherWeaponsCanBeChosenAgain) {
   LoadWith(kRifle, kSniper);
   RunFor(1.5f);
