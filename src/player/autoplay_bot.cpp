@@ -15,11 +15,12 @@
 #include "player/generic_shooter.h"
 #include "player/playercontroller.h"
 #include "player/playerrotate.h"
+#include "player/raycastfire.h"
 #include "player/weaponselector.h"
 
 namespace {
 
-constexpr int kEnemyLayer = 14;
+constexpr int kEnemyLayer = raycastfire::kEnemyLayer;
 constexpr int kPlayerLayer = 8;
 constexpr int kWeaponLayer = 9;
 constexpr float kSearchRadius = 120;

@@ -9,6 +9,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "player/grenade_support.h"
+#include "player/raycastfire.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void explosionForce::Blast() {
   for (eng::Collider* c : eng::Physics::OverlapSphere(centre, radius)) {
     if (eng::Rigidbody* body = c->attachedRigidbody(); body && !Contains(bodies, body)) bodies.emplace_back(body);
     eng::SceneObject* o = &c->gameObject();
-    if (o->layer() == player::kEnemyLayer && !Contains(targets, o)) targets.emplace_back(o);
+    if (o->layer() == raycastfire::kEnemyLayer && !Contains(targets, o)) targets.emplace_back(o);
   }
   eng::log::Debug("explosion at ", centre.x, " ", centre.y, " ", centre.z, ": ", targets.size(), " enemy parts, ",
                   bodies.size(), " bodies in reach");

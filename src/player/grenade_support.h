@@ -12,9 +12,6 @@
 
 namespace player {
 
-// Enemies are on this layer; explosions hurt nothing else.
-inline constexpr int kEnemyLayer = 14;
-
 // The widgets of one HUD item button.
 struct ItemButton {
   eng::Ref<eng::Selectable> button;

@@ -56,9 +56,8 @@ eng::Vec3 raycastfire::SpreadDirection(float spread) {
 void raycastfire::fire() {
   for (int i = 0; i < projectilecount; ++i) firebullet();
   // Soldiers within earshot hear the shot and come looking for its source.
-  eng::SceneObject* shooter = &gameObject();
-  while (eng::SceneObject* up = shooter->transform().parent()) shooter = up;
-  eng::CombatNoise::Report(gameObject().world(), transform().position(), noiseRadius, eng::kPlayerTeam, shooter);
+  eng::CombatNoise::Report(gameObject().world(), transform().position(), noiseRadius, eng::kPlayerTeam,
+                           transform().root());
 }
 
 void raycastfire::firebullet() {
