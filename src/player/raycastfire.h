@@ -12,6 +12,7 @@
 // "Headshot" (enemy head), the surface tags of the scenery, "Jet", "LandMine".
 #include "platform/animation/animator.h"
 #include "platform/engine/component.h"
+#include "platform/kits/soldier_teams.h"
 #include "platform/physics/layers.h"
 #include "platform/physics/raycast_hit.h"
 
@@ -20,8 +21,8 @@ class GameManagerScript;
 class raycastfire : public eng::Component {
   SORTIE_COMPONENT(raycastfire, eng::Component)
  public:
-  static constexpr int kEnemyLayer = 14;
-  static constexpr int kCompanionLayer = 24;
+  static constexpr int kEnemyLayer = eng::kEnemyLayer;
+  static constexpr int kCompanionLayer = eng::kCompanionLayer;
   static constexpr float kHeadshotDamage = 1000;
   static constexpr float kHeadshotForce = 2000;
   static constexpr float kHeadshotLatch = 1.5f;  // seconds during which one headshot counts
