@@ -5,8 +5,12 @@ weapon table of weapon_<id>.json, the grenade-throwing hands, view and weapon
 cameras, weapon root and the player's own HUD layer), the thrown grenade and
 its explosion (grenade.json, grenade_explosion.json), the two dead-body
 templates player_dead.json (story) and player_dead_tdm.json (team
-deathmatch), and the "Controller" scene with the grenade and health-kit
-buttons on its HUD.
+deathmatch).
+
+These files are made only here: change this script, run it and commit both
+(the CTest test generated_assets fails while a file differs from what the
+script writes). The HUD (assets/templates/HUD.json) and the scenes that use
+it are kept by hand.
 
     tools/make_player.py            # rewrite the files in assets/
     tools/make_player.py /tmp/out   # somewhere else first
@@ -15,15 +19,15 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import scene_json  # noqa: E402
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "assets")
 
 
 def write(rel, comment, obj):
-    path = os.path.join(OUT, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(comment + json.dumps(obj, indent=1) + "\n")
+    scene_json.write(os.path.join(OUT, rel), comment, obj)
 
 
 # The player's capsule is on its own layer, which its own rays skip; the held
@@ -311,90 +315,3 @@ def dead(name, handler, comment):
 
 dead("player_dead", True, "// The fallen player of a story mission: the view drops to the ground, then the mission-failed screen opens.\n")
 dead("player_dead_tdm", False, "// The fallen player of a team deathmatch: the view drops to the ground while the match manager respawns the player.\n")
-
-
-# ---------------------------------------------------------------- the "Controller" scene
-
-def item_button(name, icon, fill_color, pos, press):
-    """A round HUD button with a count, a radial cool-down ring, a blocker
-    shown while it cannot be pressed and a flash when items are added."""
-    stretch = rt((0, 0), (1, 1), (0, 0), (0, 0))
-    return ui(name, [rt((0, 0.5), (0, 0.5), pos, (84, 84)),
-                     {"type": "Image", "sprite": "circle", "color": [0.08, 0.09, 0.11, 0.55]}, press], [
-        ui("Fill", [stretch, {"type": "Image", "sprite": "ring", "color": fill_color, "raycastTarget": False,
-                              "imageType": "Filled", "fillMethod": "Radial360", "fillOrigin": "Origin2"}]),
-        ui("Icon", [rt((0.5, 0.5), (0.5, 0.5), (0, 2), (46, 46)),
-                    {"type": "Image", "sprite": icon, "color": [1, 1, 1, 0.95], "raycastTarget": False}]),
-        ui("Count", [rt((1, 0), (1, 0), (-12, 12), (34, 24)), text("0", 18, align="MiddleRight")]),
-        ui("Blocker", [stretch, {"type": "Image", "sprite": "circle", "color": [0, 0, 0, 0.55], "raycastTarget": False}],
-           active=False),
-        ui("PickupEffect", [rt((0.5, 0.5), (0.5, 0.5), (0, 0), (120, 120)),
-                            {"type": "Image", "sprite": "ring", "color": [0.6, 1, 0.6, 0.9], "raycastTarget": False},
-                            {"type": "AutoDisabler", "time": 1}], active=False),
-    ])
-
-
-def add_item_buttons(hud, player):
-    """The grenade and health-kit buttons at the left edge, their handlers on
-    the HUD itself (never hidden, so the real-time cool-downs run through the
-    pause screen) and the full-health message."""
-    names = {c["name"] for c in hud["children"]}
-    controls = [c for c in hud["children"] if c["name"] == "Controls"][0]
-    if any(c["name"] == "GrenadeButton" for c in controls["children"]):
-        return
-    g, h = "HUD/Controls/GrenadeButton", "HUD/Controls/HealthKitButton"
-    controls["children"] += [
-        # Holds the "ThrowGrenade" control like the G key: the held weapon throws on its release.
-        item_button("GrenadeButton", "icon_grenade", [1, 0.8, 0.3, 0.95], (62, 150),
-                    {"type": "TouchButton", "button": "ThrowGrenade"}),
-        item_button("HealthKitButton", "icon_health", [0.4, 1, 0.5, 0.95], (62, 55),
-                    {"type": "Button", "onClick": [{"target": "HUD", "op": "OnHealthKitClick"}]}),
-    ]
-    if "HealthFull" not in names:
-        hud["children"].append(ui("HealthFull", [rt((0.5, 0.4), (0.5, 0.4), (0, 0), (400, 36)),
-                                                 text("HEALTH IS FULL", 22, color=(0.6, 1, 0.6, 1)),
-                                                 {"type": "AutoDisabler", "time": 1.5}], active=False))
-    hud["components"] += [
-        {"type": "GrenadeThrowHandlerScript", "btnGrenade": g, "filler": g + "/Fill", "grenadeCounterTM": g + "/Count",
-         "grenadeBlocker": g + "/Blocker", "grenadePickupEffect": g + "/PickupEffect"},
-        {"type": "HealthKitHandlerScript", "btnHealthKit": h, "filler": h + "/Fill", "healthKitCounterTM": h + "/Count",
-         "playerHealthBar": [player + "/PlayerHUD/Health/Bar"], "healthFullMessage": "HUD/HealthFull",
-         "playerHandler": player, "insulinBlocker": h + "/Blocker", "insulinPickUpEffect": h + "/PickupEffect"},
-    ]
-
-
-def read_gameplay():
-    """GamePlay.json and its leading comment lines."""
-    path = os.path.join(ROOT, "assets", "scenes", "GamePlay.json")
-    lines = open(path).read().splitlines(keepends=True)
-    comment = "".join(l for l in lines if l.strip().startswith("//"))
-    return comment, json.loads("".join(l for l in lines if not l.strip().startswith("//")))
-
-
-def add_buttons_to_gameplay():
-    """The solo gameplay scene's own HUD gets the same two buttons."""
-    comment, scene = read_gameplay()
-    hud = [o for o in scene["objects"] if o["name"] == "HUD"][0]
-    controls = [c for c in hud["children"] if c["name"] == "Controls"][0]
-    if any(c["name"] == "GrenadeButton" for c in controls["children"]):
-        return
-    add_item_buttons(hud, "Player")
-    write(os.path.join("scenes", "GamePlay.json"), comment, scene)
-
-
-def write_controller():
-    """The player and the solo scene's HUD (without the mission manager's reward
-    panel), loaded additively over an episode scene. The HUD is copied from
-    GamePlay.json so the two stay alike: run this again after changing it."""
-    import copy
-    _, scene = read_gameplay()
-    hud = copy.deepcopy([o for o in scene["objects"] if o["name"] == "HUD"][0])
-    hud["children"] = [c for c in hud["children"] if c["name"] != "RewardPanel"]
-    add_item_buttons(hud, "Player")
-    ctrl = {"objects": [hud, {"name": "Player", "template": "player"}]}
-    write(os.path.join("scenes", "Controller.json"),
-          "// The player controller and the HUD, loaded over an episode scene (which places the player).\n", ctrl)
-
-
-add_buttons_to_gameplay()
-write_controller()

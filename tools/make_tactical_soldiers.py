@@ -2,18 +2,22 @@
 """Writes the tactical soldiers' templates (assets/templates/enemy_tactical*.json)
 and their animator controller (assets/animators/tactical_soldier.json).
 
-Change this script, run it, commit both: running it again gives the same files.
+These files are made only here: change this script, run it and commit both
+(the CTest test generated_assets fails while a file differs from what the
+script writes).
+
+    tools/make_tactical_soldiers.py            # rewrite the files in assets/
+    tools/make_tactical_soldiers.py /tmp/out   # somewhere else first
 The bodies are low-poly puppets of primitives (SoldierPoser moves the parts);
 the colliders on HitTorso / HitHead / HitLegs are the hit boxes, on a
 kinematic body that turns dynamic for a rag-doll.
 """
-import json, os
-A = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'assets')
+import json, os, sys
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import scene_json
+A = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'assets')
 def write(path, obj, comment):
-    with open(path,'w') as f:
-        f.write('// '+comment+'\n')
-        f.write(json.dumps(obj, indent=1))
-        f.write('\n')
+    scene_json.write(path, '// '+comment+'\n', obj)
 
 # ---- animator controller
 ctrl = {

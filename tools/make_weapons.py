@@ -12,11 +12,18 @@ The fire clip's length over fireAnimSpeed is the gun's cadence.
 
     tools/make_weapons.py            # rewrite the files in assets/
     tools/make_weapons.py /tmp/out   # somewhere else first
+
+These files are made only here: change this script, run it and commit both
+(the CTest test generated_assets fails while a file differs from what the
+script writes).
 """
 import json
 import math
 import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import scene_json  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -597,11 +604,7 @@ def on_weapon_layer(o):
 
 
 def write(path, doc, comment):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write("// " + comment + " Made by tools/make_weapons.py.\n")
-        json.dump(doc, f, indent=1)
-        f.write("\n")
+    scene_json.write(path, "// " + comment + " Made by tools/make_weapons.py.\n", doc)
 
 
 def main():

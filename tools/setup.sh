@@ -15,7 +15,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libbullet-dev librecast-dev libsqlite3-dev
   nlohmann-json3-dev libglm-dev libstb-dev fonts-dejavu-core libcli11-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libgl1-mesa-dri libegl1 libegl-mesa0 libgles2 xvfb
+  libgl1-mesa-dri libegl1 libegl-mesa0 libgles2 xvfb python3
 )
 
 missing=()
