@@ -103,8 +103,7 @@ BENCHMARK(BM_FirearmFrame);
 
 void BM_FullShot(benchmark::State& state) {
   Range r;
-  r.firer->inaccuracy = 0.01f;
-  r.firer->projectilecount = 1;
+  const player::Shot shot{.spread = 0.01f};
   r.firer->currentmuzzle = r.gun->muzzle;
   std::vector<eng::SceneObject*> left;
   int since = 0;
@@ -116,7 +115,7 @@ void BM_FullShot(benchmark::State& state) {
     left.clear();
   };
   for (auto _ : state) {
-    r.firer->fire();
+    r.firer->fire(shot);
     if (++since == 256) {
       state.PauseTiming();
       cleanUp();

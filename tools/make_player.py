@@ -94,7 +94,7 @@ hud = ui("PlayerHUD", [{"type": "Canvas", "sortingOrder": 10}, rt((0, 0), (1, 1)
 WEAPON_COUNT = 32
 WEAPON_KIND = {23: "knife", 31: "remoter"}
 WEAPON_REFS = {
-    "genericShooter": {"weaponcamera": "../../../WeaponCamera", "head": "../..", "rayfirer": "../../../RayFirer",
+    "genericShooter": {"weaponcamera": "../../../WeaponCamera", "head": "../..", "weaponfirer": "../../../RayFirer",
                        "player": "../../../..", "grenadethrower": "../GrenadeHands"},
     "knife": {"weaponcamera": "../../../WeaponCamera", "rayfirer": "../../../RayFirer", "player": "../../../..",
               "grenadethrower": "../GrenadeHands"},

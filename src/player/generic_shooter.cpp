@@ -7,8 +7,6 @@
 #include "mission/gp_ui_manager.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
-#include "platform/input/input.h"
-#include "platform/input/input_system.h"
 #include "platform/render/particle_system.h"
 #include "player/playercontroller.h"
 #include "player/raycastfire.h"
@@ -22,7 +20,6 @@ constexpr float kKickMax = -0.01f;
 constexpr float kMuzzleFlash = 0.05f;
 constexpr float kGrenadeRetract = 1.2f;
 constexpr float kGrenadeCooldown = 1.0f;
-constexpr float kAxisHeld = 0.1f;
 
 // The platform's quaternion equality: dot product above 1 - 1e-6.
 bool AtRest(const eng::Quat& q) { return std::fabs(q.w) > 1.0f - 1e-6f; }
@@ -44,8 +41,7 @@ void genericShooter::FindCollaborators() {
     if (!playercontrol) playercontrol = p->GetComponent<playercontroller>();
     if (!inventory) inventory = p->GetComponent<weaponselector>();
   }
-  if (!rFire) rFire = eng::FindObjectOfType<raycastfire>();
-  if (!weaponfirer) weaponfirer = rayfirer ? rayfirer->GetComponent<raycastfire>() : rFire.get();
+  if (!weaponfirer) weaponfirer = eng::FindObjectOfType<raycastfire>();
   if (!myanimation) myanimation = GetComponent<eng::Animation>();
 }
 
@@ -86,7 +82,8 @@ void genericShooter::onstart() {
   if (eng::AudioSource* s = myAudioSource.get()) s->Stop();
   if (eng::AudioSource* s = fireAudioSource.get()) s->Stop();
   FindCollaborators();
-  CopyShotIntoFirer();
+  // The firer's view-centre tracking looks as far as this gun reaches.
+  if (raycastfire* f = weaponfirer.get()) f->range = range;
   if (!inventory) {
     inventory = eng::FindObjectOfType<weaponselector>();
     if (weaponselector* sel = inventory.get()) sel->InitCurrentWeaponAmmo(ammo);
@@ -116,14 +113,13 @@ void genericShooter::doRetract() {
 
 void genericShooter::pickAmmo(int inventoryAmmo) { ammo = inventoryAmmo; }
 
-void genericShooter::CopyShotIntoFirer() {
-  raycastfire* f = weaponfirer.get();
-  if (!f) return;
-  f->inaccuracy = inaccuracy;
-  f->damage = damage;
-  f->range = range;
-  f->force = force;
-  f->projectilecount = projectilecount;
+player::Shot genericShooter::CurrentShot() const {
+  return player::Shot{.damage = damage, .force = force, .range = range, .rays = projectilecount, .spread = inaccuracy};
+}
+
+bool genericShooter::AutoFireRequested() const {
+  const raycastfire* f = weaponfirer.get();
+  return f && f->startFire;
 }
 
 // ---------------------------------------------------------------- clips
@@ -217,10 +213,10 @@ void genericShooter::fire() {
   StartCoroutine(flashthemuzzle());
   if (raycastfire* f = weaponfirer.get()) {
     f->currentmuzzle = muzzle;
-    f->fire();
+    f->fire(CurrentShot());
   }
   if (eng::AudioSource* s = fireAudioSource.get(); s && fireSound && player::WeaponSoundOn()) s->PlayOneShot(fireSound);
-  const std::string& clip = eng::Input::GetButton("Aim") ? aimFireAnim : fireAnim;
+  const std::string& clip = controls_.aimButton ? aimFireAnim : fireAnim;
   if (eng::Animation* a = myanimation.get(); a && !clip.empty()) {
     if (eng::AnimationState* st = a->GetState(clip)) st->speed = fireAnimSpeed;
     a->Play(clip);
@@ -260,7 +256,7 @@ eng::Routine genericShooter::DoWeaponPose() {
   co_await eng::Wait(3 * (anim ? anim->ClipLength(readyAnim) : 0.0f));
   eng::Animation* a = myanimation.get();
   if (a && player::HasClip(a, idleAnimPos) && !Playing(fireAnim) && !Playing(reloadAnim) &&
-      player::TouchAxis("Aim") < kAxisHeld)
+      player::ReadWeaponControls().aimAxis < player::kAxisHeld)
     a->Play(idleAnimPos);
 }
 
@@ -270,28 +266,14 @@ void genericShooter::ShowAim(bool show) {
   if (weaponselector* sel = inventory.get()) sel->showAIM(show);
 }
 
-genericShooter::Controls genericShooter::ReadControls() const {
-  const eng::InputSystem& in = gameObject().world().Sys<eng::InputSystem>();
-  auto axis = [&](std::string_view name) { return in.HasAxis(name) ? in.GetAxis(name) : 0.0f; };
-  Controls c;
-  c.fireButton = in.GetButton("Fire1");
-  c.fire = c.fireButton || axis("Fire1") > kAxisHeld;
-  c.aimButton = in.GetButton("Aim");
-  c.aimAxis = axis("Aim");
-  c.reload = in.GetButton("Reload");
-  c.grenadeReleased = in.GetButtonUp("ThrowGrenade");
-  c.meleeReleased = in.GetButtonUp("Melee");
-  return c;
-}
-
 void genericShooter::Update() {
   GP_UIManagerScript* hud = GP_UIManagerScript::instance.get();
   eng::Camera* mainCam = eng::Camera::main();
   if (hud && !hud->isGamePause && mainCam) {
-    const Controls in = ReadControls();
+    controls_ = player::ReadWeaponControls();
+    const player::WeaponControls& in = controls_;
     const bool fireHeld = in.fire;
     if (in.reload && currentammo != clipSize && ammo > 0) reload();
-    if (raycastfire* f = weaponfirer.get()) f->inaccuracy = inaccuracy;
     const float dt = eng::Time::deltaTime();
     player::EaseFieldOfView(mainCam, nextField, dt);
     player::EaseFieldOfView(weaponcamera.get(), weaponnextfield, dt);
@@ -305,7 +287,7 @@ void genericShooter::Update() {
     if (eng::Animator* h = head.get()) h->SetBool("isFiring", false);
 }
 
-void genericShooter::UpdateGrenadeAndHealthButtons(const Controls& in) {
+void genericShooter::UpdateGrenadeAndHealthButtons(const player::WeaponControls& in) {
   const float now = eng::Time::timeSinceLevelLoad();
   weaponselector* sel = inventory.get();
   eng::World& w = gameObject().world();
@@ -319,12 +301,11 @@ void genericShooter::UpdateGrenadeAndHealthButtons(const Controls& in) {
     player::CallOnFirst(w, "HealthKitHandlerScript", "OnHealthKitClick");
 }
 
-void genericShooter::UpdatePose(float step, const Controls& in) {
+void genericShooter::UpdatePose(float step, const player::WeaponControls& in) {
   eng::Transform& t = transform();
   const playercontroller* pc = playercontrol.get();
   const bool running = pc && pc->running;
-  const raycastfire* tracker = rFire.get();
-  const bool autoFire = tracker && tracker->startFire;
+  const bool autoFire = AutoFireRequested();
   if (retract) {
     canaim = false;
     canfire = false;
@@ -338,7 +319,7 @@ void genericShooter::UpdatePose(float step, const Controls& in) {
     }
     canfire = true;
     wantedrotation = eng::Vec3(0);
-    const bool aimHeld = (in.aimButton && !running) || in.aimAxis > kAxisHeld;
+    const bool aimHeld = (in.aimButton && !running) || in.aimAxis > player::kAxisHeld;
     const bool hasAimIdle = player::HasClip(myanimation.get(), aimIdleAnim);
     if (aimHeld && canaim && !running) {
       inaccuracy = spreadAim;
@@ -377,8 +358,7 @@ void genericShooter::UpdateEmpty(bool fireHeld) {
   if (ammo <= 0) {
     canfire = false;
     canreload = false;
-    const raycastfire* tracker = rFire.get();
-    const bool triggered = fireHeld || (tracker && tracker->startFire);
+    const bool triggered = fireHeld || AutoFireRequested();
     eng::AudioSource* src = myAudioSource.get();
     if (triggered && src && emptySound && !src->isPlaying() && player::WeaponSoundOn()) src->PlayOneShot(emptySound);
   } else {
@@ -393,8 +373,7 @@ void genericShooter::UpdateTrigger(bool fireHeld) {
     ShowAim(weaponnextfield != weaponaimFOV);
     if (fireHeld) fire();
     if (f) f->isFireBtnPressed = fireHeld;
-    const raycastfire* tracker = rFire.get();
-    if (tracker && tracker->startFire) fire();
+    if (AutoFireRequested()) fire();
   } else if (!(pc && pc->running)) {
     ShowAim(false);
   }
@@ -415,8 +394,8 @@ SORTIE_REGISTER(genericShooter, SORTIE_FIELD(normalposition), SORTIE_FIELD(aimpo
                 SORTIE_FIELD(runposition), SORTIE_FIELD(nextField), SORTIE_FIELD(weaponnextfield),
                 SORTIE_FIELD(wantedrotation), SORTIE_FIELD(canaim), SORTIE_FIELD(canfire), SORTIE_FIELD(canreload),
                 SORTIE_FIELD(retract), SORTIE_FIELD(isreloading), SORTIE_FIELD(grenadethrower),
-                SORTIE_FIELD(rayfirer), SORTIE_FIELD(player), SORTIE_FIELD(weaponfirer), SORTIE_FIELD(playercontrol),
-                SORTIE_FIELD(inventory), SORTIE_FIELD(myanimation), SORTIE_FIELD(rFire), SORTIE_FIELD(multiplier),
+                SORTIE_FIELD(player), SORTIE_FIELD(weaponfirer), SORTIE_FIELD(playercontrol),
+                SORTIE_FIELD(inventory), SORTIE_FIELD(myanimation), SORTIE_FIELD(multiplier),
                 SORTIE_FIELD(head), SORTIE_OP(reload), SORTIE_OP(onstart), SORTIE_OP(doNormal), SORTIE_OP(doRetract),
                 SORTIE_OP(pickAmmo), SORTIE_OP(fire), SORTIE_OP(setreload), SORTIE_OP(flashthemuzzle),
                 SORTIE_OP(setThrowGrenade), SORTIE_OP(DoWeaponPose))

@@ -4,7 +4,8 @@
 // and an Animation holding the gun's clips. It draws, idles, aims down the
 // sights, takes the run pose, fires at the cadence of its fire clip, keeps
 // its clip and reserve, reloads, lowers itself for a grenade throw and zooms.
-// Every shot goes through the shared ray firer (raycastfire).
+// Every shot goes through the shared ray firer (raycastfire), handed over as
+// one player::Shot built from this gun's fields.
 //
 // The weapon selector activates one gun at a time and talks to it with the
 // named messages "doNormal" (draw), "doRetract" (lower) and "pickAmmo".
@@ -21,6 +22,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/component.h"
 #include "platform/render/camera.h"
+#include "player/shot.h"
+#include "player/weapon_support.h"
 
 class playercontroller;
 class raycastfire;
@@ -80,13 +83,13 @@ class genericShooter : public eng::Component {
   bool retract = false;   // lowered for a grenade throw
   bool isreloading = false;
   eng::Ref<eng::SceneObject> grenadethrower;  // the grenade-throwing hands
-  eng::Ref<eng::SceneObject> rayfirer;        // carries the ray firer
   eng::Ref<eng::SceneObject> player;          // carries the player controller and weapon selector
+  // The shared ray firer: shots go to it, and its view-centre tracking
+  // (`startFire`) drives auto-fire. The scene's first one when not set.
   eng::Ref<raycastfire> weaponfirer;
   eng::Ref<playercontroller> playercontrol;
   eng::Ref<weaponselector> inventory;
   eng::Ref<eng::Animation> myanimation;
-  eng::Ref<raycastfire> rFire;  // the first ray firer of the scene; its startFire is read
   float multiplier = 3;         // rotation smoothing
   eng::Ref<eng::Animator> head;  // view animator; "isFiring" is cleared while reloading
 
@@ -118,29 +121,21 @@ class genericShooter : public eng::Component {
   bool FireGateOpen() const;
   // Whether a reload request would start one now.
   bool ReloadGateOpen() const;
+  // What one pull of the trigger fires, from the gun's fields as they are now.
+  player::Shot CurrentShot() const;
 
  private:
   bool Playing(const std::string& clipName) const;
   bool AnyClipPlaying() const;
   void CrossFadeTo(const std::string& clipName);
   void PlaySound(const eng::Ref<eng::AudioSource>& src, eng::AudioClip* clip);
-  void CopyShotIntoFirer();
   void FindCollaborators();
-  // The controls this frame, read once.
-  struct Controls {
-    bool fireButton = false;  // "Fire1" held
-    bool fire = false;        // "Fire1" held or its touch axis pressed
-    bool aimButton = false;
-    float aimAxis = 0;
-    bool reload = false;
-    bool grenadeReleased = false;
-    bool meleeReleased = false;
-  };
-  Controls ReadControls() const;
-  void UpdatePose(float step, const Controls& in);
-  void UpdateGrenadeAndHealthButtons(const Controls& in);
+  bool AutoFireRequested() const;
+  void UpdatePose(float step, const player::WeaponControls& in);
+  void UpdateGrenadeAndHealthButtons(const player::WeaponControls& in);
   void UpdateEmpty(bool fireHeld);
   void UpdateTrigger(bool fireHeld);
   void ShowAim(bool show);
   void WriteAmmoTexts();
+  player::WeaponControls controls_;  // this frame's, read once at the top of Update
 };

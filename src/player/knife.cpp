@@ -3,7 +3,6 @@
 #include "platform/animation/animation.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
-#include "platform/input/input.h"
 #include "player/playercontroller.h"
 #include "player/raycastfire.h"
 #include "player/weapon_support.h"
@@ -29,18 +28,18 @@ void knife::FindCollaborators() {
     if (!selector_) selector_ = p->GetComponent<weaponselector>();
     if (!controller_) controller_ = p->GetComponent<playercontroller>();
   }
-  if (!firer_) firer_ = rayfirer ? rayfirer->GetComponent<raycastfire>() : eng::FindObjectOfType<raycastfire>();
+  if (!rayfirer) rayfirer = eng::FindObjectOfType<raycastfire>();
 }
 
 void knife::Awake() { FindCollaborators(); }
 
 void knife::OnEnable() {
   FindCollaborators();
-  if (raycastfire* f = firer_.get()) f->range = kTrackingRange;
+  if (raycastfire* f = rayfirer.get()) f->range = kTrackingRange;
 }
 
 void knife::OnDisable() {
-  if (raycastfire* f = firer_.get()) f->range = kGunRange;
+  if (raycastfire* f = rayfirer.get()) f->range = kGunRange;
 }
 
 void knife::Start() { onstart(); }
@@ -60,13 +59,7 @@ void knife::onstart() {
   retract = false;
   if (auto* a = GetComponent<eng::Animation>()) a->Stop();
   FindCollaborators();
-  if (raycastfire* f = firer_.get()) {
-    f->inaccuracy = inaccuracy;
-    f->damage = damage;
-    f->range = range;
-    f->force = force;
-    f->projectilecount = 1;
-  }
+  if (raycastfire* f = rayfirer.get()) f->range = range;
   if (weaponselector* sel = selector_.get()) sel->showAIM(false);
   player::PlayOwnClip(myAudioSource.get(), readySound);
   PlayClip(readytoA);
@@ -100,7 +93,7 @@ void knife::doswitch() {
 
 eng::Routine knife::firedelayed(float waitTime) {
   co_await eng::Wait(waitTime);
-  if (raycastfire* f = firer_.get()) f->fireMelee();
+  if (raycastfire* f = rayfirer.get()) f->fireMelee();
 }
 
 eng::Routine knife::setThrowGrenade() {
@@ -121,8 +114,9 @@ void knife::Update() {
   player::EaseFieldOfView(eng::Camera::main(), normalFOV, dt);
   player::EaseFieldOfView(weaponcamera.get(), weaponnormalFOV, dt);
 
+  const player::WeaponControls in = player::ReadWeaponControls();
   const float now = eng::Time::timeSinceLevelLoad();
-  if (sel && !AnyClipPlaying() && eng::Input::GetButtonUp("ThrowGrenade") && sel->grenade > 0 &&
+  if (sel && !AnyClipPlaying() && in.grenadeReleased && sel->grenade > 0 &&
       now > sel->lastGrenade + kGrenadeCooldown) {
     player::CallOnFirst(gameObject().world(), "GrenadeThrowHandlerScript", "OnGrenadeClick");
     sel->lastGrenade = now;
@@ -153,8 +147,8 @@ void knife::Update() {
   }
   t.SetLocalRotation(glm::slerp(t.localRotation(), eng::EulerDeg(wantedrotation_), eng::Clamp01(3 * step)));
 
-  if (eng::Input::GetButton("Fire1") || player::TouchAxis("Fire1") > 0.1f) fire();
-  if (const raycastfire* f = firer_.get(); f && f->startFire) fire();
+  if (in.fire) fire();
+  if (const raycastfire* f = rayfirer.get(); f && f->startFire) fire();
 }
 
 SORTIE_REGISTER(knife, SORTIE_FIELD(normalposition), SORTIE_FIELD(retractPos), SORTIE_FIELD(runposition),

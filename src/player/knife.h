@@ -38,6 +38,9 @@ class knife : public eng::Component {
   float weaponnormalFOV = 32;
   bool isA = true;
   bool isDemRun = false;
+  // Scene values of the strike kept with the knife; the melee ray itself is
+  // the firer's fixed one (3 units, damage 1000). `range` is how far the
+  // firer's view-centre tracking looks while the knife is out.
   float inaccuracy = 0.02f;
   float force = 500;
   float damage = 50;
@@ -45,7 +48,7 @@ class knife : public eng::Component {
   bool retract = false;
   float runXrotation = 20;
   float runYrotation = 0;
-  eng::Ref<eng::SceneObject> rayfirer;
+  eng::Ref<raycastfire> rayfirer;  // the shared ray firer; the scene's first one when not set
   eng::Ref<eng::SceneObject> grenadethrower;
   eng::Ref<eng::SceneObject> player;
   eng::Ref<eng::Camera> weaponcamera;
@@ -69,7 +72,6 @@ class knife : public eng::Component {
   void FindCollaborators();
   bool AnyClipPlaying() const;
   void PlayClip(const std::string& name);
-  eng::Ref<raycastfire> firer_;
   eng::Ref<weaponselector> selector_;
   eng::Ref<playercontroller> controller_;
   eng::Vec3 wantedrotation_{0, 0, 0};

@@ -53,26 +53,27 @@ eng::Vec3 raycastfire::SpreadDirection(float spread) {
   return t.forward() + u1 * t.up() + u2 * t.right();
 }
 
-void raycastfire::fire() {
-  for (int i = 0; i < projectilecount; ++i) firebullet();
+void raycastfire::fire(const player::Shot& shot) {
+  for (int i = 0; i < shot.rays; ++i) firebullet(shot);
   // Soldiers within earshot hear the shot and come looking for its source.
   eng::CombatNoise::Report(gameObject().world(), transform().position(), noiseRadius, eng::kPlayerTeam,
                            transform().root());
 }
 
-void raycastfire::firebullet() {
+void raycastfire::firebullet(const player::Shot& shot) {
   if (!GM) GM = GameManagerScript::Instance.get();
-  const eng::Vec3 dir = SpreadDirection(inaccuracy);
+  const eng::Vec3 dir = SpreadDirection(shot.spread);
   eng::RaycastHit hit;
-  if (!eng::Physics::Raycast(transform().position(), dir, hit, range, mask)) return;
+  if (!eng::Physics::Raycast(transform().position(), dir, hit, shot.range, mask)) return;
   eng::SceneObject& hitObj = *hit.object;
   if (hitObj.layer() == kCompanionLayer) return;
 
-  const float keptDamage = damage;
-  const float keptForce = force;
+  // What this ray does; a headshot raises it for this ray only.
+  float damage = shot.damage;
+  float force = shot.force;
   const std::string tag = hitObj.tag();
   if (tag == "Headshot" && !isOneHS) {
-    damage = kHeadshotDamage;
+    damage = shot.headshotDamage;
     force = kHeadshotForce;
     if (GM) GM->TriggerHeadshot();
     eng::Prefs::SetInt("PlayerHeadshots", eng::Prefs::GetInt("PlayerHeadshots") + 1);
@@ -92,9 +93,6 @@ void raycastfire::firebullet() {
     HitTarget(hit).SendMessageUpwards("Damage", eng::Arg(damage));
     DrawTracer(hit.point);
   }
-  // The headshot's damage and push are for this ray only.
-  damage = keptDamage;
-  force = keptForce;
 
   PlaceImpact(ImpactFor(tag), hit);
   if (tag == "Jet") {
@@ -193,13 +191,12 @@ void raycastfire::TrackViewCentre() {
   if (hud) hud->SetCrossHairOnEnemy(onEnemy);
 }
 
-SORTIE_REGISTER(raycastfire, SORTIE_FIELD(slomoBullet), SORTIE_FIELD(force), SORTIE_FIELD(damage), SORTIE_FIELD(range),
-                SORTIE_FIELD(mask), SORTIE_FIELD(projectilecount), SORTIE_FIELD(inaccuracy), SORTIE_FIELD(lineprefab),
+SORTIE_REGISTER(raycastfire, SORTIE_FIELD(slomoBullet), SORTIE_FIELD(range), SORTIE_FIELD(mask), SORTIE_FIELD(lineprefab),
                 SORTIE_FIELD(currentmuzzle), SORTIE_FIELD(impactnormal), SORTIE_FIELD(impactconcrete),
                 SORTIE_FIELD(impactwood), SORTIE_FIELD(impactblood), SORTIE_FIELD(impactwater),
                 SORTIE_FIELD(impactmetal), SORTIE_FIELD(impactglass), SORTIE_FIELD(impactmelee),
                 SORTIE_FIELD(impactmeleeBlood), SORTIE_FIELD(impactnodecal), SORTIE_FIELD(GM), SORTIE_FIELD(playerID),
                 SORTIE_FIELD(noiseRadius),
                 SORTIE_FIELD(isAutoFire), SORTIE_FIELD(startFire), SORTIE_FIELD(crossHair),
-                SORTIE_FIELD(isFireBtnPressed), SORTIE_FIELD(Position), SORTIE_FIELD(isOneHS), SORTIE_OP(fire),
-                SORTIE_OP(firebullet), SORTIE_OP(fireMelee), SORTIE_OP(AutoIsOneHSDisabler))
+                SORTIE_FIELD(isFireBtnPressed), SORTIE_FIELD(Position), SORTIE_FIELD(isOneHS), SORTIE_OP(fireMelee),
+                SORTIE_OP(AutoIsOneHSDisabler))

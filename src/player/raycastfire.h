@@ -1,7 +1,8 @@
 #pragma once
 // The ray firer shared by every gun the player holds. It sits on the view
 // camera, so every ray leaves the centre of the view along its forward axis.
-// A shot becomes ray casts; whatever a ray hits receives the named message
+// A shot (player::Shot, handed over by the gun for each trigger pull) becomes
+// ray casts; whatever a ray hits receives the named message
 // "Damage" (sent upward through its parents), a push on its rigid body, the
 // headshot bookkeeping, an impact effect and a tracer. Every frame it also
 // looks at what the centre of the view points at: that colours the crosshair
@@ -15,6 +16,7 @@
 #include "platform/kits/soldier_teams.h"
 #include "platform/physics/layers.h"
 #include "platform/physics/raycast_hit.h"
+#include "player/shot.h"
 
 class GameManagerScript;
 
@@ -23,7 +25,7 @@ class raycastfire : public eng::Component {
  public:
   static constexpr int kEnemyLayer = eng::kEnemyLayer;
   static constexpr int kCompanionLayer = eng::kCompanionLayer;
-  static constexpr float kHeadshotDamage = 1000;
+  static constexpr float kHeadshotDamage = player::Shot{}.headshotDamage;
   static constexpr float kHeadshotForce = 2000;
   static constexpr float kHeadshotLatch = 1.5f;  // seconds during which one headshot counts
   static constexpr float kMeleeRange = 3;
@@ -32,12 +34,10 @@ class raycastfire : public eng::Component {
   static constexpr float kMeleeSpread = 0.1f;
 
   eng::Ref<eng::SceneObject> slomoBullet;  // template: the last-bullet slow-motion shot
-  float force = 500;                       // push per ray; the drawn gun overwrites it
-  float damage = 50;                       // damage per ray; the drawn gun overwrites it
-  float range = 100;                       // ray length; the drawn gun overwrites it
+  // How far the view-centre tracking looks (crosshair colour, auto-fire):
+  // the drawn weapon's reach, set when it is drawn (the knife's is 2).
+  float range = 100;
   eng::LayerMask mask = eng::kDefaultRaycastLayers;  // layers the rays test
-  int projectilecount = 1;                 // rays per shot; the drawn gun overwrites it
-  float inaccuracy = 0.1f;                 // spread; the held gun writes it every frame
   eng::Ref<eng::SceneObject> lineprefab;   // template: tracer with a LineRenderer
   eng::Ref<eng::SceneObject> currentmuzzle;  // where the tracer starts; set by the gun per shot
   eng::Ref<eng::SceneObject> impactnormal;
@@ -63,10 +63,10 @@ class raycastfire : public eng::Component {
   void Awake() override;
   void Update() override;
 
-  // One shot: `projectilecount` rays in this frame.
-  void fire();
-  // One ray with the current spread, damage, force and range.
-  void firebullet();
+  // One shot: `shot.rays` rays in this frame, then the noise of the shot.
+  void fire(const player::Shot& shot);
+  // One ray of `shot`.
+  void firebullet(const player::Shot& shot);
   // A short melee strike (the knife): 3 units, damage 1000, push 5000.
   void fireMelee();
   // Delayed call 1.5 s after a headshot.

@@ -2,7 +2,6 @@
 
 #include "platform/animation/animation.h"
 #include "platform/engine/time.h"
-#include "platform/input/input.h"
 #include "player/playercontroller.h"
 #include "player/weapon_support.h"
 #include "player/weaponselector.h"
@@ -51,7 +50,7 @@ void remoter::Update() {
 
   // No bomb can be placed yet: an empty weapon clicks while the trigger is held.
   eng::AudioSource* src = myAudioSource.get();
-  if (ammo <= 0 && eng::Input::GetButton("Fire1") && src && emptySound && !src->isPlaying() && player::WeaponSoundOn())
+  if (ammo <= 0 && player::ReadWeaponControls().fireButton && src && emptySound && !src->isPlaying() && player::WeaponSoundOn())
     src->PlayOneShot(emptySound);
 }
 

@@ -43,9 +43,18 @@ bool HasClip(const eng::Animation* anim, const std::string& clip) {
   return anim && !clip.empty() && anim->GetState(clip) != nullptr;
 }
 
-float TouchAxis(std::string_view name) {
+WeaponControls ReadWeaponControls() {
   const eng::InputSystem& in = eng::World::Current().Sys<eng::InputSystem>();
-  return in.HasAxis(name) ? in.GetAxis(name) : 0.0f;
+  auto axis = [&](std::string_view name) { return in.HasAxis(name) ? in.GetAxis(name) : 0.0f; };
+  WeaponControls c;
+  c.fireButton = in.GetButton("Fire1");
+  c.fire = c.fireButton || axis("Fire1") > kAxisHeld;
+  c.aimButton = in.GetButton("Aim");
+  c.aimAxis = axis("Aim");
+  c.reload = in.GetButton("Reload");
+  c.grenadeReleased = in.GetButtonUp("ThrowGrenade");
+  c.meleeReleased = in.GetButtonUp("Melee");
+  return c;
 }
 
 void PlayOwnClip(eng::AudioSource* src, eng::AudioClip* clip) {

@@ -31,9 +31,20 @@ void EaseFieldOfView(eng::Camera* cam, float target, float dt);
 bool ClipPlaying(const eng::Animation* anim, const std::string& clip);
 bool HasClip(const eng::Animation* anim, const std::string& clip);
 
-// The virtual axis `name` of the touch controls, 0 where no such axis is
-// defined (the desktop mappings have "Fire1" and "Aim" only as buttons).
-float TouchAxis(std::string_view name);
+// The virtual controls a weapon answers to, read once per frame through one
+// path. The touch controls also give "Fire1" and "Aim" as axes; the desktop
+// mappings have them only as buttons, so a missing axis reads 0.
+inline constexpr float kAxisHeld = 0.1f;  // a touch axis past this counts as pressed
+struct WeaponControls {
+  bool fireButton = false;  // "Fire1" held
+  bool fire = false;        // "Fire1" held or its touch axis pressed
+  bool aimButton = false;   // "Aim" held
+  float aimAxis = 0;        // the touch axis "Aim"
+  bool reload = false;      // "Reload" held
+  bool grenadeReleased = false;  // "ThrowGrenade" released this frame
+  bool meleeReleased = false;    // "Melee" released this frame
+};
+WeaponControls ReadWeaponControls();
 
 // Plays `clip` on `src` as its own clip (not looping, volume 1) when sound is on.
 void PlayOwnClip(eng::AudioSource* src, eng::AudioClip* clip);

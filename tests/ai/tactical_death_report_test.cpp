@@ -37,14 +37,13 @@ const char* kKitSoldier = R"({ "name": "KitSoldier", "layer": 14,
 
 class TacticalDeath : public gametest::MissionTest {
  protected:
+  static constexpr player::Shot kShot{.damage = 50, .spread = 0};
   void Load(int mode) {
     LoadMission(mode, 0, 0);
     world.scenes().AddTemplateJson("kit_soldier", kKitSoldier);
     eng::SceneObject* view = world.CreateObject("View");
     view->transform().SetPosition({0, 1.8f, -3});
     gun = view->AddComponent<raycastfire>();
-    gun->inaccuracy = 0;
-    gun->damage = 50;
     gun->playerID = kPlayerId;
   }
   eng::SceneObject* Spawn(float health = 100) {
@@ -98,7 +97,7 @@ TEST_F(TacticalDeath, TwoHeadshotsWithinOneAndAHalfSecondsCountOnce) {
   float health = Health(s)->health;
   for (const Shot& shot : shots) {
     RunFor(shot.after);
-    gun->fire();
+    gun->fire(kShot);
     EXPECT_FLOAT_EQ(health - Health(s)->health, shot.cost) << "after " << shot.after;
     EXPECT_EQ(eng::Prefs::GetInt("PlayerHeadshots"), shot.headshotsSoFar);
     health = Health(s)->health;
@@ -135,8 +134,7 @@ TEST_F(TacticalDeath, ThePlayersRayAttributesTheKillToThePlayer) {
   eng::SceneObject* s = Spawn(100);
   gun->transform().SetPosition({0, 1, -3});
   gun->transform().LookAt({0, 1, 0});
-  gun->damage = 200;
-  gun->firebullet();
+  gun->firebullet(player::Shot{.damage = 200, .spread = 0});
   ASSERT_TRUE(Health(s)->dead());
   EXPECT_EQ(Health(s)->hitBy, kPlayerId);
   EXPECT_EQ(eng::Prefs::GetInt("PlayerKills"), 1);

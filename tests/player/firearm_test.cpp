@@ -296,8 +296,6 @@ TEST_F(FirearmTest, ManyPelletsScoreOneHeadshotPerLatch) {
     ++shots;
     EXPECT_EQ(rec->count(raycastfire::kHeadshotDamage), s.headshots) << "shot " << shots;
     EXPECT_EQ(rec->count(normal), 8 - s.headshots) << "the other pellets do ordinary damage";
-    EXPECT_FLOAT_EQ(firer->damage, normal);
-    EXPECT_FLOAT_EQ(firer->force, g->force) << "the headshot push is for its own pellet";
   }
   EXPECT_EQ(eng::Prefs::GetInt("PlayerHeadshots"), 2);
 }
