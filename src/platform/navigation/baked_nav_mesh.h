@@ -4,10 +4,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/navigation/nav_build_input.h"
 
 class dtNavMesh;
+struct dtNavMeshParams;
 
 namespace eng {
 
@@ -34,6 +37,9 @@ class BakedNavMesh {
 
  private:
   friend std::shared_ptr<const BakedNavMesh> BuildNavMesh(const NavBuildInput&, const NavBuildSettings&, std::string*);
+  friend std::shared_ptr<const BakedNavMesh> MakeLoadedNavMesh(const dtNavMeshParams&, const NavBakeStats&,
+                                                               const NavBuildSettings&, std::uint64_t,
+                                                               const std::vector<std::pair<const unsigned char*, int>>&);
   BakedNavMesh() = default;
   dtNavMesh* nav_ = nullptr;
   NavBuildSettings settings_;

@@ -7,7 +7,6 @@
 #include <string>
 
 namespace eng {
-namespace {
 
 std::filesystem::path HomeDir() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;
@@ -21,18 +20,25 @@ std::filesystem::path HomeDir() {
   return {};
 }
 
+namespace {
+
+// $VAR when it holds an absolute path, else ~/`fallback`; empty without a home.
+std::filesystem::path XdgBase(const char* var, const std::filesystem::path& fallback) {
+  if (const char* xdg = std::getenv(var); xdg && *xdg == '/') return xdg;
+  if (auto home = HomeDir(); !home.empty()) return home / fallback;
+  return {};
+}
+
 }  // namespace
 
 std::filesystem::path DefaultPrefsPath() {
-  std::filesystem::path base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
-    base = xdg;
-  } else if (auto home = HomeDir(); !home.empty()) {
-    base = home / ".local" / "share";
-  } else {
-    return {};
-  }
-  return base / "sortie" / "prefs.db";
+  const auto base = XdgBase("XDG_DATA_HOME", std::filesystem::path(".local") / "share");
+  return base.empty() ? base : base / "sortie" / "prefs.db";
+}
+
+std::filesystem::path DefaultCacheDir() {
+  const auto base = XdgBase("XDG_CACHE_HOME", ".cache");
+  return base.empty() ? base : base / "sortie";
 }
 
 }  // namespace eng

@@ -103,7 +103,7 @@ TEST(NavBake, TiledLevelPathsCrossTileSeams) {
 }
 
 TEST(NavBake, CacheReusesTheSameGeometryOnly) {
-  NavMeshCache::Clear();
+  ScopedCacheFolder cache;
   World w;
   auto& nav = Nav(w);
   const std::size_t before = NavMeshCache::bakes();

@@ -3,15 +3,47 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/engine/math.h"
 #include "platform/navigation/nav_build_input.h"
+#include "platform/navigation/nav_mesh_cache.h"
 
 namespace navtest {
 
 using eng::Mat4;
 using eng::NavBuildInput;
 using eng::Vec3;
+
+// A fresh, empty folder for the mesh cache's files for the life of the
+// object, and an empty memory cache at both ends, so what a test counts is
+// its own doing.
+class ScopedCacheFolder {
+ public:
+  ScopedCacheFolder() : old_(eng::NavMeshCache::folder()) {
+    static std::atomic<int> n{0};
+    path_ = std::filesystem::temp_directory_path() /
+            ("sortie-navcache-" + std::to_string(::getpid()) + "-" + std::to_string(n++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+    eng::NavMeshCache::SetFolder(path_);
+    eng::NavMeshCache::Clear();
+  }
+  ~ScopedCacheFolder() {
+    eng::NavMeshCache::Clear();
+    eng::NavMeshCache::SetFolder(old_);
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path old_, path_;
+};
 
 inline Mat4 At(const Vec3& p) { return glm::translate(Mat4(1.0f), p); }
 

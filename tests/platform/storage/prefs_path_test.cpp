@@ -33,22 +33,28 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-TEST(DefaultPrefsPath, FollowsXdgDataHomeThenHome) {
+// The preference file under XDG_DATA_HOME and the cache folder under
+// XDG_CACHE_HOME follow the same rule: an absolute value wins, anything else
+// falls back to the home folder.
+TEST(DefaultPaths, FollowXdgVariablesThenHome) {
   struct Case {
     std::optional<std::string> xdg;
-    const char* expected;
+    const char* prefs;
+    const char* cache;
   };
   const Case cases[] = {
-      {"/data/xdg", "/data/xdg/sortie/prefs.db"},
-      {std::nullopt, "/home/pilot/.local/share/sortie/prefs.db"},
-      {"", "/home/pilot/.local/share/sortie/prefs.db"},
-      {"relative/dir", "/home/pilot/.local/share/sortie/prefs.db"},  // only absolute values count
+      {"/data/xdg", "/data/xdg/sortie/prefs.db", "/data/xdg/sortie"},
+      {std::nullopt, "/home/pilot/.local/share/sortie/prefs.db", "/home/pilot/.cache/sortie"},
+      {"", "/home/pilot/.local/share/sortie/prefs.db", "/home/pilot/.cache/sortie"},
+      {"relative/dir", "/home/pilot/.local/share/sortie/prefs.db", "/home/pilot/.cache/sortie"},
   };
   ScopedEnv home("HOME", "/home/pilot");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xdg.value_or("(unset)"));
-    ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
-    EXPECT_EQ(DefaultPrefsPath(), c.expected);
+    ScopedEnv data("XDG_DATA_HOME", c.xdg);
+    ScopedEnv cache("XDG_CACHE_HOME", c.xdg);
+    EXPECT_EQ(DefaultPrefsPath(), c.prefs);
+    EXPECT_EQ(DefaultCacheDir(), c.cache);
   }
 }
 
