@@ -22,12 +22,20 @@ int main(int argc, char** argv) {
   cli.add_option("--dt", o.dt, "Headless frame step in seconds (default 1/60)")->check(CLI::PositiveNumber);
   cli.add_option("--seed", o.seed, "Seed of the random source (same seed and input, same run)");
   cli.add_option("--prefs", o.prefsFile, "Preference file (default $XDG_DATA_HOME/sortie/prefs.db)");
-  cli.add_option("--log-level", o.logLevel, "debug, info, warning, error or off")
+  cli.add_option("--log-level", o.logLevel,
+                 "debug, info, warning, error or off (default: warning in a window, info otherwise); the log goes to "
+                 "standard error, results to standard output")
       ->check(CLI::IsMember({"debug", "info", "warning", "warn", "error", "off"}));
   cli.add_option("--screenshot", o.screenshot,
                  "Render (hidden window; SDL_VIDEODRIVER=offscreen needs no display), write frame --at-frame to this "
                  "PNG, and exit")
       ->excludes(headless);
+  CLI::Option* screens =
+      cli.add_option("--screens", o.screens,
+                     "Render on the fixed step in a hidden window (as --screenshot) and write DIR/NNN-<screen>.png "
+                     "each time a screen or panel opens, once it has settled; needs --frames, --seconds or --autoplay")
+          ->type_name("DIR")
+          ->excludes(headless);
   cli.add_option("--at-frame", o.atFrame, "Frame to capture with --screenshot (default 1)")->check(CLI::PositiveNumber);
   cli.add_flag("--autoplay", o.autoplay, "Let the autoplay bot play, through the same virtual controls a player uses");
   cli.add_option("--mode", o.mode, "Go straight into play: 0 story, 1 team deathmatch, 2 environment")
@@ -60,8 +68,13 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  eng::LogLevel level = eng::LogLevel::Info;
-  eng::log::ParseLevel(o.logLevel, level);
+  if (*screens && o.frames < 0 && o.seconds < 0 && !o.autoplay) {
+    std::cerr << "sortie: --screens needs --frames, --seconds or --autoplay (a hidden window would run forever)\n";
+    return 2;
+  }
+
+  eng::LogLevel level = o.interactive() ? eng::LogLevel::Warning : eng::LogLevel::Info;
+  if (!o.logLevel.empty()) eng::log::ParseLevel(o.logLevel, level);
   eng::log::SetLevel(level);
 
   try {

@@ -13,14 +13,18 @@ struct Options {
   double dt = 1.0 / 60.0;      // headless frame step in real seconds
   std::uint64_t seed = 1;
   std::string prefsFile;       // empty: the default path
-  std::string logLevel = "info";
+  std::string logLevel;        // empty: warning in an interactive window, else info
   std::string screenshot;      // write a PNG of frame `atFrame`, then stop
   std::int64_t atFrame = 1;
+  std::string screens;         // folder for a picture of every screen that opens
   bool autoplay = false;
   int mode = -1, episode = 0, mission = 0;  // direct entry into a mission (mode >= 0)
   bool fullscreen = false;
   bool touchControls = false;
   int width = 1280, height = 720;
+
+  // A window a person plays in (not a headless or a recording run).
+  bool interactive() const { return !headless && screenshot.empty() && screens.empty(); }
 };
 
 int RunGame(const Options& o);

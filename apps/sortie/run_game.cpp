@@ -1,6 +1,5 @@
 // The game loop: headless on a fixed frame step, or in a window on real time.
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -13,6 +12,7 @@
 #include "platform/engine/world.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/renderer.h"
+#include "platform/render/screen_recorder.h"
 #include "platform/render/touch_controls.h"
 #include "platform/services/device_app.h"
 #include "platform/services/device_links.h"
@@ -61,29 +61,60 @@ int RunHeadless(eng::World& world, const Options& o, Session& session) {
   return session.Report(world);
 }
 
+// After an autoplay result, a run that records its screens goes on this long
+// (frame time) so the banner and result screens that follow open and settle.
+constexpr double kResultScreensSeconds = 10;
+
+// Screenshots and screen records are reproducible: the fixed step, like a
+// headless run; frames are drawn only when a picture is taken.
+int RunRecorded(eng::World& world, const Options& o, Session& session, eng::Renderer& renderer) {
+  const float dt = static_cast<float>(o.dt);
+  eng::ScreenRecorder* screens = o.screens.empty() ? nullptr : &world.Sys<eng::ScreenRecorder>();
+  if (!o.screenshot.empty()) {
+    while (static_cast<std::int64_t>(world.time().frameCount) < o.atFrame) {
+      renderer.PumpEvents();
+      world.Step(dt);
+      if (screens) screens->AfterFrame();
+    }
+    std::string error;
+    if (!renderer.Screenshot(o.screenshot, &error)) throw std::runtime_error("screenshot failed: " + error);
+    eng::log::Info("wrote ", o.screenshot, " (frame ", o.atFrame, ")");
+    if (screens) screens->Finish();
+    return 0;
+  }
+  const Limits limits{o.frames, o.seconds};
+  double resultAt = -1;  // real time of the autoplay result
+  while (!limits.Reached(world) && !eng::DeviceApp::quitRequested()) {
+    if (session.Finished()) {
+      if (resultAt < 0) resultAt = world.time().unscaledTime;
+      if (world.time().unscaledTime - resultAt >= kResultScreensSeconds) break;
+    }
+    renderer.PumpEvents();
+    world.Step(dt);
+    screens->AfterFrame();
+  }
+  screens->Finish();
+  return session.Report(world);
+}
+
 int RunWindowed(eng::World& world, const Options& o, Session& session) {
   eng::WindowOptions wo;
   wo.width = o.width;
   wo.height = o.height;
   wo.fullscreen = o.fullscreen;
-  wo.hidden = !o.screenshot.empty();
+  wo.hidden = !o.interactive();
   std::string error;
   auto renderer = eng::Renderer::Create(world, wo, &error);
   if (!renderer) throw std::runtime_error("cannot open the game window: " + error);
   // The on-screen controls take the mouse as a finger: it presses their
   // buttons and drags the look area, so the mouse does not steer the view.
   if (o.touchControls) world.Sys<eng::TouchControls>().visible = true;
-  if (!o.screenshot.empty()) {
-    // Screenshots are reproducible: the fixed step, like a headless run.
-    const float dt = static_cast<float>(o.dt);
-    while (static_cast<std::int64_t>(world.time().frameCount) < o.atFrame) {
-      renderer->PumpEvents();
-      world.Step(dt);
-    }
-    if (!renderer->Screenshot(o.screenshot, &error)) throw std::runtime_error("screenshot failed: " + error);
-    std::printf("sortie: wrote %s (frame %lld)\n", o.screenshot.c_str(), static_cast<long long>(o.atFrame));
-    return 0;
-  }
+  if (!o.screens.empty())
+    world.Sys<eng::ScreenRecorder>().Start(o.screens, [r = renderer.get()] { return r->Capture(); });
+  // The scene comes after the window, so its first screens are on record and
+  // it lays out on the window's real size.
+  StartScene(world, o);
+  if (!o.interactive()) return RunRecorded(world, o, session, *renderer);
   eng::Audio::UseSdlMixer();
   eng::DeviceLinks::UseDesktop();
   const Limits limits{o.frames, o.seconds};
@@ -111,7 +142,7 @@ int RunWindowed(eng::World& world, const Options& o, Session& session) {
 int RunGame(const Options& given) {
   Options o = given;
   if (!o.headless && o.screenshot.empty() && !HaveDisplay()) {
-    std::printf("sortie: no display found; playing a headless autoplay mission instead\n");
+    eng::log::Warn("no display found; playing a headless autoplay mission instead");
     o.headless = true;
     o.autoplay = true;
     if (o.mode < 0) o.mode = 0;
@@ -128,8 +159,9 @@ int RunGame(const Options& given) {
 
   eng::World world(o.seed);
   Session session(world, o);
+  if (!o.headless) return RunWindowed(world, o, session);
   StartScene(world, o);
-  return o.headless ? RunHeadless(world, o, session) : RunWindowed(world, o, session);
+  return RunHeadless(world, o, session);
 }
 
 }  // namespace app

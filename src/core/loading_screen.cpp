@@ -1,6 +1,7 @@
 #include "core/loading_screen.h"
 
 #include "platform/engine/world.h"
+#include "platform/render/screen_recorder.h"
 
 void LoadingScreen::Awake() {
   instance = this;
@@ -13,7 +14,10 @@ void LoadingScreen::ShowLoading(std::function<void()> action) {
 }
 
 eng::Routine LoadingScreen::LoadingRoutine(std::function<void()> action) {
-  if (eng::SceneObject* bg = Loading_BG.get()) bg->SetActive(true);
+  if (eng::SceneObject* bg = Loading_BG.get()) {
+    bg->SetActive(true);
+    eng::ScreenRecorder::Opened(*bg, "loading");
+  }
   core::ShowRandomTip(txt_Tips.get(), Tips);
   const int steps = gameObject().world().random().Range(60, 100);
   co_await core::RunProgress({txt_percent, LongFillbar, ShortFillbar}, steps, loadingstatusTim);

@@ -5,8 +5,12 @@
 #include "platform/services/device_app.h"
 #include "platform/services/device_links.h"
 #include "platform/storage/prefs.h"
+#include "platform/render/screen_recorder.h"
 
-void SplashScreenHandlerScript::Start() { eng::DeviceApp::SetSleepTimeout(eng::DeviceApp::kNeverSleep); }
+void SplashScreenHandlerScript::Start() {
+  eng::DeviceApp::SetSleepTimeout(eng::DeviceApp::kNeverSleep);
+  eng::ScreenRecorder::Opened(gameObject(), "splash");
+}
 
 void SplashScreenHandlerScript::Update() {
   if (CallOnce) return;
@@ -27,6 +31,7 @@ eng::Routine SplashScreenHandlerScript::SplashRoutine() {
     AcceptPrivacyPanel();
   } else if (eng::SceneObject* panel = PrivacyPanel.get()) {
     panel->SetActive(true);
+    eng::ScreenRecorder::Opened(*panel, "privacy");
   }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/storage/prefs.h"
+#include "platform/render/screen_recorder.h"
 
 void MissionQuickStartScript::OnEnable() {
   if (eng::Text* t = coinsText.get()) t->SetText(std::to_string(eng::Prefs::GetInt("haveCoins")));
@@ -18,6 +19,7 @@ void MissionQuickStartScript::OnEnable() {
     h->ResetTrailVideoData();
   }
   if (SoundManagerScript* s = SoundManagerScript::Instance) s->TriggerMusic(0);
+  eng::ScreenRecorder::Opened(gameObject(), "main-menu");
 }
 
 void MissionQuickStartScript::PlayStoryMission() {

@@ -15,6 +15,7 @@
 #include "player/weapon_support.h"
 #include "player/weaponselector.h"
 #include "platform/render/quality_settings.h"
+#include "platform/render/screen_recorder.h"
 
 namespace {
 
@@ -277,6 +278,7 @@ eng::Routine GameManagerScript::RewardScreenRoutine() {
   if (eng::SceneObject* pic = Entry(rewardedItemObj, item.picture)) pic->SetActive(true);
   if (eng::Text* t = rewardItemText.get()) t->SetText(item.caption);
   SetActive(rewardPanel, true);
+  if (const eng::SceneObject* p = rewardPanel.get()) eng::ScreenRecorder::Opened(*p, "reward-item");
 }
 
 void GameManagerScript::GiveMissionCompleteReward() {

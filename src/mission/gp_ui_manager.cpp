@@ -9,6 +9,7 @@
 #include "platform/storage/prefs.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
+#include "platform/render/screen_recorder.h"
 #include "player/camerarotate.h"
 #include "player/playerrotate.h"
 #include "player/raycastfire.h"
@@ -52,6 +53,7 @@ void GP_UIManagerScript::Awake() {
 
 void GP_UIManagerScript::OnEnable() {
   if (eng::Text* t = inGameCashCount.get()) t->SetText(std::to_string(eng::Prefs::GetInt("haveCoins")));
+  eng::ScreenRecorder::Opened(gameObject(), "hud");
 }
 
 // ---------------------------------------------------------------- screens
@@ -72,7 +74,11 @@ void GP_UIManagerScript::TriggerScreenWithoutDelay(int screenID) { TriggerScreen
 eng::Routine GP_UIManagerScript::ScreenRoutine(int screenID, float time) {
   if (time > 0) co_await eng::WaitRealtime(time);
   if (eng::SceneObject* failed = Entry(Screens, 2); failed && failed->activeInHierarchy()) co_return;
-  if (eng::SceneObject* s = Entry(Screens, screenID)) s->SetActive(true);
+  if (eng::SceneObject* s = Entry(Screens, screenID)) {
+    s->SetActive(true);
+    static constexpr const char* kScreenNames[] = {"pause", "mission-complete", "mission-failed"};
+    eng::ScreenRecorder::Opened(*s, screenID >= 0 && screenID < 3 ? kScreenNames[screenID] : "screen");
+  }
   ToSetTimeScle(false);
   ToSetOtherUI(false);
   if (SoundManagerScript* s = SoundManagerScript::Instance) {
@@ -139,7 +145,10 @@ void GP_UIManagerScript::SetDefaultSensitivity() {
 
 // ---------------------------------------------------------------- banners and counters
 
-void GP_UIManagerScript::EnableSoloTag() { SetActive(soloVictoryTag, true); }
+void GP_UIManagerScript::EnableSoloTag() {
+  SetActive(soloVictoryTag, true);
+  if (const eng::SceneObject* tag = soloVictoryTag.get()) eng::ScreenRecorder::Opened(*tag, "victory");
+}
 
 void GP_UIManagerScript::EnableSoloTagWithDelay() { Invoke("EnableSoloTag", 2.5f); }
 
@@ -154,6 +163,7 @@ void GP_UIManagerScript::TriggerPopUpMessage(std::string message) {
     t->SetText(std::move(message));
   }
   SetActive(popupDialog, true);
+  if (const eng::SceneObject* p = popupDialog.get()) eng::ScreenRecorder::Opened(*p, "popup");
   CancelInvoke("DisablePopUp");
   Invoke("DisablePopUp", popupStayTime);
 }

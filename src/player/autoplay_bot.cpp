@@ -91,6 +91,8 @@ eng::Vec3 AutoplayBot::ViewForward() const {
 }
 
 void AutoplayBot::UpdateResult() {
+  // The result stands as it was decided, however long the run goes on after.
+  if (result_.finished()) return;
   eng::World& w = gameObject().world();
   GameManagerScript* gm = GameManagerScript::Instance.get();
   if (!gm) return;
@@ -98,7 +100,6 @@ void AutoplayBot::UpdateResult() {
   result_.killTarget = gm->totalInLevelEnemy;
   result_.headshots = gm->totalHeadshot;
   result_.gameTime = w.time().time - w.time().sceneLoadTime;
-  if (result_.finished()) return;
   if (gm->victoryDeclared()) {
     result_.outcome = AutoplayResult::Outcome::Victory;
     return;

@@ -5,6 +5,10 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #include <stb_image_write.h>
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#include <stb_image.h>
 
 namespace eng {
 
@@ -40,6 +44,19 @@ bool WritePng(const Pixmap& image, const std::string& path, std::string* error) 
     if (error) *error = "cannot write " + path;
     return false;
   }
+  return true;
+}
+
+bool ReadPng(const std::string& path, Pixmap& out, std::string* error) {
+  int w = 0, h = 0, channels = 0;
+  std::uint8_t* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  if (!data) {
+    if (error) *error = path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "not a PNG");
+    return false;
+  }
+  out = Pixmap(w, h);
+  std::copy(data, data + out.pixels.size(), out.pixels.begin());
+  stbi_image_free(data);
   return true;
 }
 

@@ -27,5 +27,7 @@ struct Pixmap {
 
 // Writes `image` as a PNG file; false (with the reason in *error) on failure.
 bool WritePng(const Pixmap& image, const std::string& path, std::string* error = nullptr);
+// Reads a PNG file as RGBA8; false (with the reason in *error) on failure.
+bool ReadPng(const std::string& path, Pixmap& out, std::string* error = nullptr);
 
 }  // namespace eng
