@@ -92,10 +92,12 @@ hud = ui("PlayerHUD", [{"type": "Canvas", "sortingOrder": 10}, rt((0, 0), (1, 1)
 # selector draws it. Paths are from each weapon's root: ../ is WeaponRoot,
 # ../../ the Head, ../../../ the MainCamera.
 WEAPON_COUNT = 32
-WEAPON_KIND = {23: "knife", 31: "remoter"}
+WEAPON_KIND = {2: "shotgun", 12: "shotgun", 25: "shotgun", 23: "knife", 31: "remoter"}
+GUN_REFS = {"weaponcamera": "../../../WeaponCamera", "head": "../..", "weaponfirer": "../../../RayFirer",
+            "player": "../../../..", "grenadethrower": "../GrenadeHands"}
 WEAPON_REFS = {
-    "genericShooter": {"weaponcamera": "../../../WeaponCamera", "head": "../..", "weaponfirer": "../../../RayFirer",
-                       "player": "../../../..", "grenadethrower": "../GrenadeHands"},
+    "genericShooter": GUN_REFS,
+    "shotgun": GUN_REFS,
     "knife": {"weaponcamera": "../../../WeaponCamera", "rayfirer": "../../../RayFirer", "player": "../../../..",
               "grenadethrower": "../GrenadeHands"},
     "remoter": {"weaponcamera": "../../../WeaponCamera", "player": "../../../.."},

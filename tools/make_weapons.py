@@ -404,12 +404,65 @@ def gun_template(w):
                          "endSize": 0.18, "startColor": [0.7, 0.7, 0.7, 0.5], "endColor": [0.7, 0.7, 0.7, 0],
                          "shapeAngle": 15, "maxParticles": 40}]},
     ]
+    if kind == "shotgun":
+        shotgun_parts(w, shooter, clips, model_children, z)
     return {
         "name": "Weapon_%d" % w["id"],
         "position": normal,
         "components": [{"type": "Animation", "playAutomatically": False, "clips": clips}, shooter],
         "children": [{"name": "Model", "children": model_children}] + audio_children(),
     }
+
+
+# A pump gun's cycle is its fire clip and then the pump; a drum gun has no
+# pump and fires again when the fire clip ends.
+PUMP_LENGTH = 0.35
+DRUM_SHOTGUNS = {12}
+
+
+def shotgun_parts(w, shooter, clips, model_children, muzzle_z):
+    pump = w["id"] not in DRUM_SHOTGUNS
+    fire_len = round(w["interval"] - (PUMP_LENGTH if pump else 0), 4)
+    clips[:] = [c for c in clips if c["name"] not in ("fire", "aimfire", "reload")]
+    clips += fire_clips(fire_len, w["kick"], w["climb"])[:1]
+    dip = lambda name, t, rot, pos: {"name": name, "length": t, "curves": [
+        curve("rotation", [[0, rot[0]], [t, rot[1]]]), curve("position", [[0, pos[0]], [t, pos[1]]])]}
+    down, tilt = [0, -0.06, 0], [18, -8, 22]
+    clips += [
+        dip("toreload", 0.3, ([0, 0, 0], tilt), ([0, 0, 0], down)),
+        {"name": "reloadonce", "length": 0.4, "curves": [
+            curve("rotation", [[0, tilt], [0.16, [tilt[0] + 4, tilt[1], tilt[2]]], [0.4, tilt]]),
+            curve("position", [[0, down], [0.16, [0, -0.075, 0.02]], [0.4, down]])]},
+        dip("reloadlast", 0.35, (tilt, [0, 0, 0]), (down, [0, 0, 0])),
+    ]
+    if pump:
+        clips.append({"name": "pump", "length": PUMP_LENGTH, "curves": [
+            curve("position", [[0, [0, 0, 0]], [0.12, [0, -0.01, -0.05]], [PUMP_LENGTH, [0, 0, 0]]]),
+            curve("rotation", [[0, [0, 0, 0]], [0.12, [-3, 0, 2]], [PUMP_LENGTH, [0, 0, 0]]])]})
+    for key in ("aimFireAnim", "fireAnimSpeed", "reloadAnim"):
+        shooter.pop(key, None)
+    shooter.update({
+        "type": "shotgun", "toreloadAnim": "toreload", "reloadonceAnim": "reloadonce", "reloadlastAnim": "reloadlast",
+        "pumpSound": "shotgun_pump", "reloadonceSound": "gun_ready", "reloadlastSound": "shotgun_pump",
+        "handshell": "~/Model/HandShell", "shell": "@shotgun_shell", "shellPos": "~/Model/ShellPort",
+        "shellejectdelay": 0.12,
+    })
+    if pump:
+        shooter["pumpAnim"] = "pump"
+    model_children += [
+        {"name": "ShellPort", "position": [0.04, 0.03, muzzle_z * 0.3]},
+        {"name": "HandShell", "active": False, "position": [0.02, -0.06, muzzle_z * 0.2], "scale": [0.025, 0.025, 0.06],
+         "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": [0.75, 0.1, 0.08, 1], "castShadows": False}]},
+    ]
+
+
+def shell_template():
+    # A spent shell: a small red case that falls, tumbles and goes after 2 s.
+    # On "ignore raycast", so no shot or sight line ever stops at one.
+    return {"name": "ShotgunShell", "layer": 2, "scale": [0.022, 0.022, 0.055], "components": [
+        {"type": "MeshRenderer", "mesh": "Cube", "color": [0.75, 0.1, 0.08, 1], "castShadows": False},
+        {"type": "BoxCollider"}, {"type": "Rigidbody", "mass": 1, "angularDrag": 2},
+        {"type": "TracerScript", "despawnTime": 2}]}
 
 
 def knife_template():
@@ -613,6 +666,8 @@ def main():
         write(os.path.join(out, "templates", "weapon_%d.json" % w["id"]), on_weapon_layer(gun_template(w)),
               "Weapon %d, %s (%s): the in-play gun." % (w["id"], w["name"], w["kind"]))
     write(os.path.join(out, "templates", "weapon_23.json"), on_weapon_layer(knife_template()), "Weapon 23: the knife.")
+    write(os.path.join(out, "templates", "shotgun_shell.json"), shell_template(),
+          "The spent shell a shotgun throws out.")
     write(os.path.join(out, "templates", "weapon_31.json"), on_weapon_layer(bomb_template()), "Weapon 31: the remote bomb.")
     cat = catalogue()["weapons"]
     for_sale = [e for e in cat if e["price"] > 0 and e["tag"]]

@@ -8,6 +8,7 @@
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/render/particle_system.h"
+#include "player/grenade_throw_handler.h"
 #include "player/playercontroller.h"
 #include "player/raycastfire.h"
 #include "player/weapon_support.h"
@@ -78,7 +79,7 @@ void genericShooter::Start() {
   onstart();
 }
 
-void genericShooter::onstart() {
+void genericShooter::BeginDraw() {
   if (eng::AudioSource* s = myAudioSource.get()) s->Stop();
   if (eng::AudioSource* s = fireAudioSource.get()) s->Stop();
   FindCollaborators();
@@ -89,8 +90,12 @@ void genericShooter::onstart() {
     if (weaponselector* sel = inventory.get()) sel->InitCurrentWeaponAmmo(ammo);
   }
   ShowAim(false);
+  if (eng::Animation* a = myanimation.get()) a->Stop();
+}
+
+void genericShooter::onstart() {
+  BeginDraw();
   eng::Animation* anim = myanimation.get();
-  if (anim) anim->Stop();
   if (isreloading) {
     if (eng::Animator* h = head.get()) h->SetBool("isFiring", false);
     // The reload under way goes on where the draw found it.
@@ -291,7 +296,8 @@ void genericShooter::UpdateGrenadeAndHealthButtons(const player::WeaponControls&
   const float now = eng::Time::timeSinceLevelLoad();
   weaponselector* sel = inventory.get();
   eng::World& w = gameObject().world();
-  if (sel && in.grenadeReleased && sel->grenade > 0 && now > sel->lastGrenade + kGrenadeCooldown) {
+  if (sel && in.grenadeReleased && sel->grenade > 0 && now > sel->lastGrenade + kGrenadeCooldown &&
+      GrenadeThrowHandlerScript::ThrowAllowed(w)) {
     player::CallOnFirst(w, "GrenadeThrowHandlerScript", "OnGrenadeClick");
     sel->lastGrenade = now;
     StartCoroutine(setThrowGrenade());
@@ -321,33 +327,44 @@ void genericShooter::UpdatePose(float step, const player::WeaponControls& in) {
     wantedrotation = eng::Vec3(0);
     const bool aimHeld = (in.aimButton && !running) || in.aimAxis > player::kAxisHeld;
     const bool hasAimIdle = player::HasClip(myanimation.get(), aimIdleAnim);
-    if (aimHeld && canaim && !running) {
-      inaccuracy = spreadAim;
-      t.SetLocalPosition(eng::MoveTowards(t.localPosition(), aimposition, step));
+    const bool aiming = aimHeld && canaim && !running;
+    if (aiming) {
       if (hasAimIdle && !Playing(reloadAnim) && !Playing(aimIdleAnim) && !Playing(aimFireAnim)) CrossFadeTo(aimIdleAnim);
-      nextField = aimFOV;
-      weaponnextfield = weaponaimFOV;
-    } else {
-      if (hasAimIdle && !Playing(reloadAnim) && !Playing(idleAnimPos) && !Playing(idleAnim) && !Playing(fireAnim))
-        CrossFadeTo(idleAnim);
-      inaccuracy = spreadNormal;
-      t.SetLocalPosition(eng::MoveTowards(t.localPosition(), normalposition, step));
-      nextField = normalFOV;
-      weaponnextfield = weaponnormalFOV;
+    } else if (hasAimIdle && !Playing(reloadAnim) && !Playing(idleAnimPos) && !Playing(idleAnim) && !Playing(fireAnim)) {
+      CrossFadeTo(idleAnim);
     }
+    UpdateAimPose(step, aiming);
   } else {
-    canfire = false;
-    if (player::HasClip(myanimation.get(), runAnim)) {
-      t.SetLocalPosition(eng::MoveTowards(t.localPosition(), normalposition, step));
-      if (!AnyClipPlaying()) CrossFadeTo(runAnim);
-    } else {
-      t.SetLocalPosition(eng::MoveTowards(t.localPosition(), runposition, step));
-      wantedrotation = eng::Vec3(runXrotation, runYrotation, 0);
-    }
-    nextField = normalFOV;
-    weaponnextfield = weaponnormalFOV;
-    isDemRun = true;
+    UpdateRunPose(step);
   }
+  TurnToWantedRotation(step, in);
+}
+
+void genericShooter::UpdateAimPose(float step, bool aiming) {
+  eng::Transform& t = transform();
+  inaccuracy = aiming ? spreadAim : spreadNormal;
+  t.SetLocalPosition(eng::MoveTowards(t.localPosition(), aiming ? aimposition : normalposition, step));
+  nextField = aiming ? aimFOV : normalFOV;
+  weaponnextfield = aiming ? weaponaimFOV : weaponnormalFOV;
+}
+
+void genericShooter::UpdateRunPose(float step) {
+  eng::Transform& t = transform();
+  canfire = false;
+  if (player::HasClip(myanimation.get(), runAnim)) {
+    t.SetLocalPosition(eng::MoveTowards(t.localPosition(), normalposition, step));
+    if (!AnyClipPlaying()) CrossFadeTo(runAnim);
+  } else {
+    t.SetLocalPosition(eng::MoveTowards(t.localPosition(), runposition, step));
+    wantedrotation = eng::Vec3(runXrotation, runYrotation, 0);
+  }
+  nextField = normalFOV;
+  weaponnextfield = weaponnormalFOV;
+  isDemRun = true;
+}
+
+void genericShooter::TurnToWantedRotation(float step, const player::WeaponControls& in) {
+  eng::Transform& t = transform();
   multiplier = in.fireButton ? 10.0f : 3.0f;
   const eng::Quat target = eng::EulerDeg(wantedrotation);
   if (t.localRotation() != target) t.SetLocalRotation(glm::slerp(t.localRotation(), target, eng::Clamp01(step * multiplier)));

@@ -101,16 +101,16 @@ class genericShooter : public eng::Component {
 
   // Asks for a reload (started when the animation gate allows); always
   // refreshes the HUD ammunition texts.
-  void reload();
+  virtual void reload();
   // Draws the gun. Also the named message "doNormal".
-  void onstart();
+  virtual void onstart();
   void doNormal() { onstart(); }
   // Named message "doRetract": cross-fades to the hide clip.
-  void doRetract();
+  virtual void doRetract();
   // Named message "pickAmmo": the selector's new reserve for this gun.
   void pickAmmo(int inventoryAmmo);
   // One shot, if the firing gate allows.
-  void fire();
+  virtual void fire();
 
   eng::Routine setreload(float waitTime);
   eng::Routine flashthemuzzle();
@@ -118,20 +118,29 @@ class genericShooter : public eng::Component {
   eng::Routine DoWeaponPose();
 
   // Whether a shot may leave now (rotation at rest, only idle clips playing).
-  bool FireGateOpen() const;
+  virtual bool FireGateOpen() const;
   // Whether a reload request would start one now.
   bool ReloadGateOpen() const;
   // What one pull of the trigger fires, from the gun's fields as they are now.
   player::Shot CurrentShot() const;
 
- private:
+ protected:
   bool Playing(const std::string& clipName) const;
   bool AnyClipPlaying() const;
   void CrossFadeTo(const std::string& clipName);
   void PlaySound(const eng::Ref<eng::AudioSource>& src, eng::AudioClip* clip);
   void FindCollaborators();
+  // What every draw does first: sounds stopped, collaborators found, the
+  // firer's tracking range set, crosshair hidden, clips stopped.
+  void BeginDraw();
   bool AutoFireRequested() const;
   void UpdatePose(float step, const player::WeaponControls& in);
+  // Toward the sights or the hip: spread, position and fields of view.
+  void UpdateAimPose(float step, bool aiming);
+  // The run pose (a run clip, or the tilted pose without one).
+  void UpdateRunPose(float step);
+  // The local rotation eases toward `wantedrotation`, faster while firing.
+  void TurnToWantedRotation(float step, const player::WeaponControls& in);
   void UpdateGrenadeAndHealthButtons(const player::WeaponControls& in);
   void UpdateEmpty(bool fireHeld);
   void UpdateTrigger(bool fireHeld);

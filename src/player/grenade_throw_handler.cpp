@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/world.h"
 #include "platform/storage/prefs.h"
 
 namespace {
@@ -17,6 +18,16 @@ void GrenadeThrowHandlerScript::OnGrenadeClick() {
   }
   cooldown_ = Parts().Use(*this, cooldown_, grenadeCounter);
   player::ShowCount(grenadeCounterTM, grenadeCounter);
+}
+
+bool GrenadeThrowHandlerScript::ReadyToThrow() const {
+  const eng::Selectable* b = btnGrenade.get();
+  return grenadeCounter > 0 && (b ? b->interactable : !cooldown_);
+}
+
+bool GrenadeThrowHandlerScript::ThrowAllowed(eng::World& world) {
+  const auto* button = world.FindObjectOfType<GrenadeThrowHandlerScript>();
+  return !button || button->ReadyToThrow();
 }
 
 void GrenadeThrowHandlerScript::RefreshGrenadeStatus() {

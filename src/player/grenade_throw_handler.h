@@ -30,6 +30,13 @@ class GrenadeThrowHandlerScript : public eng::Component {
   void OnGrenadeClick();
   // Reloads the count after grenades were added (pickups, rewards).
   void RefreshGrenadeStatus();
+  // Whether the button would take a press now: grenades owned and the
+  // cool-down over. The key and the gamepad obey the same rule.
+  bool ReadyToThrow() const;
+  // Whether a throw from any control may go ahead in `world`: the first
+  // button's ReadyToThrow, or true in a scene without one (the mission's own
+  // allowance then decides alone).
+  static bool ThrowAllowed(eng::World& world);
 
  private:
   player::ItemButton Parts() const { return {btnGrenade, filler, grenadeBlocker}; }

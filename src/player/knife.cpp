@@ -3,6 +3,7 @@
 #include "platform/animation/animation.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "player/grenade_throw_handler.h"
 #include "player/playercontroller.h"
 #include "player/raycastfire.h"
 #include "player/weapon_support.h"
@@ -117,7 +118,7 @@ void knife::Update() {
   const player::WeaponControls in = player::ReadWeaponControls();
   const float now = eng::Time::timeSinceLevelLoad();
   if (sel && !AnyClipPlaying() && in.grenadeReleased && sel->grenade > 0 &&
-      now > sel->lastGrenade + kGrenadeCooldown) {
+      now > sel->lastGrenade + kGrenadeCooldown && GrenadeThrowHandlerScript::ThrowAllowed(gameObject().world())) {
     player::CallOnFirst(gameObject().world(), "GrenadeThrowHandlerScript", "OnGrenadeClick");
     sel->lastGrenade = now;
     StartCoroutine(setThrowGrenade());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/storage/prefs.h"
@@ -79,6 +80,7 @@ TEST_F(GrenadeTest, TheGKeyThrowsAGrenadeThatFliesBouncesAndExplodesAhead) {
 // A grenade thrown at the moment of an enemy burst: no damage reaches the
 // player until the grenade has left the hand.
 TEST_F(GrenadeTest, NoDamageReachesThePlayerUntilTheGrenadeLeavesTheHand) {
+  eng::Prefs::SetInt("haveGrenades", 3);
   LoadController();
   pc->regen = 0;
   in().Tap("ThrowGrenade");
@@ -100,6 +102,7 @@ TEST_F(GrenadeTest, NoDamageReachesThePlayerUntilTheGrenadeLeavesTheHand) {
 }
 
 TEST_F(GrenadeTest, HandsPutAwayBeforeTheReleaseLetThePlayerBeHurtAgain) {
+  eng::Prefs::SetInt("haveGrenades", 3);
   LoadController();
   in().Tap("ThrowGrenade");
   Frame();
@@ -109,6 +112,35 @@ TEST_F(GrenadeTest, HandsPutAwayBeforeTheReleaseLetThePlayerBeHurtAgain) {
   EXPECT_FALSE(gm->isInvincible);
   RunFor(1.5f);
   EXPECT_EQ(Grenade(), nullptr);
+}
+
+// The key and the gamepad go through the same stock and cool-down as the
+// HUD button: none owned, no throw; a second press during the button's 10 s
+// cool-down (well past the weapon's own 1 s) is turned down too.
+TEST_F(GrenadeTest, TheKeyObeysTheButtonsStockAndCoolDown) {
+  struct Press {
+    float after;  // seconds after the previous press
+    bool throws;
+  };
+  struct Case {
+    int owned;
+    std::vector<Press> presses;
+  };
+  for (const Case& c : {Case{0, {{0, false}, {11, false}}}, Case{2, {{0, true}, {2, false}, {9, true}}}}) {
+    SCOPED_TRACE(std::to_string(c.owned) + " owned");
+    eng::Prefs::SetInt("haveGrenades", c.owned);
+    LoadController();
+    int thrown = 0;
+    for (const Press& p : c.presses) {
+      RunFor(p.after);
+      in().Tap("ThrowGrenade");
+      Frame();
+      Frame();
+      if (p.throws) ++thrown;
+      EXPECT_EQ(weaponselector::kGrenadesPerMission - selector->grenade, thrown) << "press after " << p.after << " s";
+    }
+    EXPECT_EQ(eng::Prefs::GetInt("haveGrenades"), std::max(0, c.owned - thrown));
+  }
 }
 
 TEST_F(GrenadeTest, TheHandsTurnDownARequestWhileBusyOrWithNoGrenadesLeft) {

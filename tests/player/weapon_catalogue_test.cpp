@@ -10,6 +10,7 @@
 #include "platform/storage/prefs.h"
 #include "player/generic_shooter.h"
 #include "player/knife.h"
+#include "player/shotgun.h"
 #include "player/remoter.h"
 #include "player/weapon_catalogue.h"
 #include "player/weaponselector.h"
@@ -150,9 +151,17 @@ TEST_F(WeaponTemplates, EveryWeaponIDHasAWorkingTemplateOfItsKind) {
     EXPECT_EQ(g->projectilecount > 1, e.kind == "shotgun");
     EXPECT_NE(g->fireSound, nullptr);
     EXPECT_TRUE(g->muzzle && g->myAudioSource && g->fireAudioSource) << "references inside the template";
-    for (const std::string* clip : {&g->fireAnim, &g->aimFireAnim, &g->reloadAnim, &g->readyAnim, &g->idleAnim,
-                                    &g->runAnim, &g->hideAnim})
+    for (const std::string* clip : {&g->fireAnim, &g->readyAnim, &g->idleAnim, &g->runAnim, &g->hideAnim})
       EXPECT_GT(anim->ClipLength(*clip), 0) << *clip;
+    if (const auto* sg = t->GetComponent<shotgun>()) {
+      EXPECT_EQ(e.kind, "shotgun");
+      for (const std::string* clip : {&sg->toreloadAnim, &sg->reloadonceAnim, &sg->reloadlastAnim})
+        EXPECT_GT(anim->ClipLength(*clip), 0) << *clip;
+      EXPECT_TRUE(sg->shell && sg->shellPos && sg->handshell) << "the shells of the pump and the reload";
+      continue;
+    }
+    EXPECT_NE(e.kind, "shotgun") << "a shotgun pumps and reloads shell by shell";
+    for (const std::string* clip : {&g->aimFireAnim, &g->reloadAnim}) EXPECT_GT(anim->ClipLength(*clip), 0) << *clip;
     EXPECT_GE(anim->ClipLength(g->reloadAnim), 1.0f);
   }
 }
