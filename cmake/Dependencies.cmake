@@ -13,6 +13,13 @@ if(NOT TARGET SDL2_mixer::SDL2_mixer)
   pkg_check_modules(SDL2MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
   add_library(SDL2_mixer::SDL2_mixer ALIAS PkgConfig::SDL2MIXER)
 endif()
+# SDL2 and SDL2_mixer are opened at run time (src/platform/render/sdl_library.h):
+# their headers only, and the dynamic loader.
+add_library(sortie_sdl_headers INTERFACE)
+target_include_directories(sortie_sdl_headers SYSTEM INTERFACE
+  $<TARGET_PROPERTY:SDL2::SDL2,INTERFACE_INCLUDE_DIRECTORIES>
+  $<TARGET_PROPERTY:SDL2_mixer::SDL2_mixer,INTERFACE_INCLUDE_DIRECTORIES>)
+target_link_libraries(sortie_sdl_headers INTERFACE ${CMAKE_DL_LIBS})
 
 # Bullet's config exports variables, not targets.
 add_library(sortie_bullet INTERFACE)

@@ -1,7 +1,6 @@
 #include "platform/audio/sdl_mixer_backend.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include "platform/render/sdl_library.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,6 +88,7 @@ SdlMixerBackend::~SdlMixerBackend() { impl_->Close(); }
 
 bool SdlMixerBackend::Open(std::string* error) {
   if (impl_->open) return true;
+  if (!sdl::LoadMixer(error)) return false;
   auto fail = [&](const char* step) {
     if (error) *error = std::string(step) + ": " + SDL_GetError();
     impl_->Close();

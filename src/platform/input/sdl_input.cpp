@@ -1,9 +1,11 @@
 #include "platform/input/sdl_input.h"
 
-#include <SDL.h>
+#include "platform/render/sdl_library.h"
 
 #include <algorithm>
 #include <cctype>
+#include <stdexcept>
+#include <string>
 
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -63,6 +65,8 @@ Vec2 DeadZone(Vec2 v, float dz) {
 }  // namespace
 
 SdlInput::SdlInput(World& world) : world_(world) {
+  // Made with a window, so SDL is open already; only a test gets here first.
+  if (std::string why; !sdl::Load(&why)) throw std::runtime_error("input: " + why);
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     log::Warn("input: game controllers unavailable: ", SDL_GetError());
   // Desktop SDL starts with text input on; it follows the focused field instead.

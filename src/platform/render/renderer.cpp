@@ -1,6 +1,6 @@
 #include "platform/render/renderer.h"
 
-#include <SDL.h>
+#include "platform/render/sdl_library.h"
 
 #include <algorithm>
 #include <map>

@@ -1,6 +1,6 @@
 #include "platform/render/window.h"
 
-#include <SDL.h>
+#include "platform/render/sdl_library.h"
 #include <epoxy/gl.h>
 
 #include "platform/engine/log.h"
@@ -28,6 +28,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string* error)
     if (error) *error = what + ": " + SDL_GetError();
     return nullptr;
   };
+  if (!sdl::Load(error)) return nullptr;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
   auto impl = std::make_unique<Impl>();
   impl->driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";

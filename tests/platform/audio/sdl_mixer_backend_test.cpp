@@ -2,7 +2,7 @@
 // sound card.
 #include "platform/audio/sdl_mixer_backend.h"
 
-#include <SDL_mixer.h>
+#include "platform/render/sdl_library.h"
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
