@@ -4,6 +4,7 @@
 #include "ai/crate_spawner.h"
 #include "ai/player_companion_handler_script.h"
 #include "ai/tdm_enemy_controller.h"
+#include "core/saved_keys.h"
 #include "core/sound_manager.h"
 #include "mission/episode_mode_handler.h"
 #include "mission/game_manager.h"
@@ -102,7 +103,7 @@ void TacticalDeathReport::ReportDeath() {
 
   int playerId = 0;
   if (PlayerShooterId(w, playerId) && playerId == health->hitBy && gm->selectedMode() == 0 && !femaleCompanion) {
-    eng::Prefs::SetInt("PlayerKills", eng::Prefs::GetInt("PlayerKills") + 1);
+    eng::Prefs::SetInt(keys::PlayerKills, eng::Prefs::GetInt(keys::PlayerKills) + 1);
     if (!companion && !boss) gm->EnablingWeaponPickUp(&gameObject());
     gm->SetDoubleKillCount();
     if (ShowLogs) eng::log::Debug("hitby:", health->hitBy, "-player: ", playerId);
@@ -141,7 +142,7 @@ void TacticalDeathReport::ShowKillSlide(int killByTeamID, int hitBy, int killPer
     if (!points->activeSelf()) points->SetActive(true);
     else if (auto* calc = points->GetComponent<TDMKillCalcScipt>()) calc->InCreaseDamagepoint();
   }
-  eng::Prefs::SetInt("PlayerKills", eng::Prefs::GetInt("PlayerKills") + 1);
+  eng::Prefs::SetInt(keys::PlayerKills, eng::Prefs::GetInt(keys::PlayerKills) + 1);
 }
 
 SORTIE_REGISTER(TacticalDeathReport, SORTIE_FIELD(ShowLogs), SORTIE_OP(OnSoldierDamaged))

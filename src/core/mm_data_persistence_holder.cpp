@@ -1,6 +1,7 @@
 #include "core/mm_data_persistence_holder.h"
 
 #include "core/coin_counter.h"
+#include "core/saved_keys.h"
 #include "core/single_instance.h"
 #include "platform/engine/world.h"
 #include "platform/storage/prefs.h"
@@ -8,7 +9,7 @@
 void MMDataPersistenceHolderScript::Awake() { core::KeepFirstInstance(Instance, this); }
 
 eng::Routine MMDataPersistenceHolderScript::AddTotalCoins(int amount, eng::Ref<eng::Text> achievedCoinsTM) {
-  eng::Prefs::SetInt("haveCoins", eng::Prefs::GetInt("haveCoins") + amount);
+  eng::Prefs::SetInt(keys::haveCoins, eng::Prefs::GetInt(keys::haveCoins) + amount);
   return core::CountCoinsText(amount, +1, true, achievedCoinsTM);
 }
 

@@ -38,7 +38,7 @@ class MMDataPersistenceHolderScript : public eng::Component {
 
   void Awake() override;
 
-  // Credits `amount` coins to "haveCoins" at once, then counts the text up to
+  // Credits `amount` coins to keys::haveCoins at once, then counts the text up to
   // match in ten steps 0.05 s of real time apart. Start it on any component.
   eng::Routine AddTotalCoins(int amount, eng::Ref<eng::Text> achievedCoinsTM);
   // Counts the text down by `amount`; the saved balance is the caller's.

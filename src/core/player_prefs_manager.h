@@ -1,6 +1,6 @@
 #pragma once
 // Seeds the preference store on the first run of the game. Placed in the
-// first scene; it does nothing once "v1.0" has been written.
+// first scene; it does nothing once keys::firstRunMarker has been written.
 #include "platform/engine/component.h"
 #include "platform/engine/random.h"
 
@@ -9,7 +9,8 @@ class PlayerPrefsManager : public eng::Component {
  public:
   void OnEnable() override;
 
-  // The first-run values, written in order with "v1.0" last, so that an
-  // interrupted run starts over in full. Does nothing when "v1.0" is set.
+  // The first-run table of keys::FirstRunTable, written in order with the
+  // marker last, so that an interrupted run starts over in full. Does nothing
+  // once the marker is set.
   static void SeedFirstRun(eng::RandomSource& random);
 };

@@ -1,5 +1,6 @@
 #include "core/setting_panel.h"
 
+#include "core/saved_keys.h"
 #include "core/sound_manager.h"
 #include "mission/game_manager.h"
 #include "mission/gp_ui_manager.h"
@@ -23,18 +24,18 @@ void SettingPanel::ButtonSound() {
 }
 
 void SettingPanel::Start() {
-  if (eng::Slider* s = SLDR_sensitvity.get()) s->SetValueWithoutNotify(eng::Prefs::GetFloat("ControllerSensitivity"));
-  AutoShootOn = eng::Prefs::GetInt("isAutoFire", 1) == 1;
+  if (eng::Slider* s = SLDR_sensitvity.get()) s->SetValueWithoutNotify(eng::Prefs::GetFloat(keys::ControllerSensitivity));
+  AutoShootOn = eng::Prefs::GetInt(keys::isAutoFire, 1) == 1;
   ShowSprite(_AutoShooton, AutoShootOn);
   ResetUIThings();
 }
 
 void SettingPanel::ResetUIThings() {
-  ShowSprite(ShadowsButton, eng::Prefs::GetInt("shadows", 0) != 0);
-  IsSoundson = eng::Prefs::GetInt("sounds", 1) == 1;
+  ShowSprite(ShadowsButton, eng::Prefs::GetInt(keys::shadows, 0) != 0);
+  IsSoundson = eng::Prefs::GetInt(keys::sounds, 1) == 1;
   ShowSprite(BTNSound, IsSoundson);
   eng::AudioListener::SetPause(!IsSoundson);
-  const float volume = eng::Prefs::GetFloat("volm", 1.0f);
+  const float volume = eng::Prefs::GetFloat(keys::volm, 1.0f);
   eng::AudioListener::SetVolume(volume);
   if (eng::Slider* s = SLDR_Volume.get()) s->SetValueWithoutNotify(volume);
 }
@@ -43,7 +44,7 @@ void SettingPanel::SoundOnOFF() {
   ButtonSound();
   IsSoundson = !IsSoundson;
   eng::AudioListener::SetPause(!IsSoundson);
-  eng::Prefs::SetInt("sounds", IsSoundson ? 1 : 0);
+  eng::Prefs::SetInt(keys::sounds, IsSoundson ? 1 : 0);
   if (GP_UIManagerScript* hud = GP_UIManagerScript::instance) hud->OnSoundClick(IsSoundson);
   ResetUIThings();
 }
@@ -52,7 +53,7 @@ void SettingPanel::VolumeControl() {
   const eng::Slider* s = SLDR_Volume.get();
   if (!s) return;
   eng::AudioListener::SetVolume(s->value);
-  eng::Prefs::SetFloat("volm", s->value);
+  eng::Prefs::SetFloat(keys::volm, s->value);
 }
 
 void SettingPanel::SetQuality_Setting() {
@@ -60,12 +61,12 @@ void SettingPanel::SetQuality_Setting() {
   if (!s) return;
   const int level = static_cast<int>(s->value);
   eng::QualitySettings::SetQualityLevel(level);
-  eng::Prefs::SetInt("qualitySetting", level);
+  eng::Prefs::SetInt(keys::qualitySetting, level);
 }
 
 void SettingPanel::ShadowsOnOff() {
-  const bool nowOn = eng::Prefs::GetInt("shadows", 0) == 0;
-  eng::Prefs::SetInt("shadows", nowOn ? 1 : 0);
+  const bool nowOn = eng::Prefs::GetInt(keys::shadows, 0) == 0;
+  eng::Prefs::SetInt(keys::shadows, nowOn ? 1 : 0);
   gameObject().world().Sys<eng::QualitySettings>().SetShadowsEnabled(nowOn);
   ShowSprite(ShadowsButton, nowOn);
 }
@@ -74,7 +75,7 @@ void SettingPanel::SensitivityControl() {
   const eng::Slider* s = SLDR_sensitvity.get();
   if (!s) return;
   if (GameManagerScript* gm = GameManagerScript::Instance) gm->ToSetTouchSensitivity(s->value);
-  eng::Prefs::SetFloat("sensitivity", s->value);
+  eng::Prefs::SetFloat(keys::sensitivity, s->value);
 }
 
 void SettingPanel::AutoFireBtn() {

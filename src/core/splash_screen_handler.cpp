@@ -1,6 +1,7 @@
 #include "core/splash_screen_handler.h"
 
 #include "core/loading_progress.h"
+#include "core/saved_keys.h"
 #include "platform/engine/world.h"
 #include "platform/services/device_app.h"
 #include "platform/services/device_links.h"
@@ -27,7 +28,7 @@ eng::Routine SplashScreenHandlerScript::SplashRoutine() {
   const int steps = gameObject().world().random().Range(95, 100);
   co_await core::RunProgress({txt_percent, LongFillbar, ShortFillbar}, steps, loadingstatusTim);
   co_await eng::WaitRealtime(_LoadingTime);
-  if (eng::Prefs::GetInt("privacyPanel", 0) != 0) {
+  if (eng::Prefs::GetInt(keys::privacyPanel, 0) != 0) {
     AcceptPrivacyPanel();
   } else if (eng::SceneObject* panel = PrivacyPanel.get()) {
     panel->SetActive(true);
@@ -36,7 +37,7 @@ eng::Routine SplashScreenHandlerScript::SplashRoutine() {
 }
 
 void SplashScreenHandlerScript::AcceptPrivacyPanel() {
-  eng::Prefs::SetInt("privacyPanel", 1);
+  eng::Prefs::SetInt(keys::privacyPanel, 1);
   if (a) a->allowSceneActivation = true;
 }
 

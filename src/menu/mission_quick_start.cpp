@@ -2,6 +2,7 @@
 
 #include "core/loading_screen.h"
 #include "core/mm_data_persistence_holder.h"
+#include "core/saved_keys.h"
 #include "core/sound_manager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -9,7 +10,7 @@
 #include "platform/render/screen_recorder.h"
 
 void MissionQuickStartScript::OnEnable() {
-  if (eng::Text* t = coinsText.get()) t->SetText(std::to_string(eng::Prefs::GetInt("haveCoins")));
+  if (eng::Text* t = coinsText.get()) t->SetText(std::to_string(eng::Prefs::GetInt(keys::haveCoins)));
   // Back in the menu: rosters and any free trial end here.
   if (MMDataPersistenceHolderScript* h = MMDataPersistenceHolderScript::Instance) {
     h->TeamBlueNames.clear();

@@ -1,5 +1,6 @@
 #include "mission/episode_mode_handler.h"
 
+#include "core/saved_keys.h"
 #include "mission/game_manager.h"
 #include "mission/gp_ui_manager.h"
 #include "ai/enemy_spawning_point_detector.h"
@@ -96,7 +97,7 @@ void EpisodeModeHandler::SpawnF_CompanionOnRewardedVideo() {
   const int episode = msh ? msh->selectedEpisode : 0;
   if (mission <= 18 && (episode == 0 || episode == 1 || episode == 4) && gm->fCompanionSpawnPoint)
     place = gm->fCompanionSpawnPoint.get();
-  const int index = eng::Prefs::GetInt("isSelectedFemaleCompanion");
+  const int index = eng::Prefs::GetInt(keys::isSelectedFemaleCompanion);
   if (!place || index < 0 || index >= static_cast<int>(gm->FemaleCompanion.size()) ||
       !gm->FemaleCompanion[static_cast<std::size_t>(index)]) {
     eng::log::Warn("episode play: no companion template ", index, " or no place for it");

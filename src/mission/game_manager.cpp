@@ -1,5 +1,6 @@
 #include "mission/game_manager.h"
 
+#include "core/saved_keys.h"
 #include "core/sound_manager.h"
 #include "mission/episode_mode_handler.h"
 #include "mission/floating_damage_popup.h"
@@ -43,7 +44,7 @@ void GameManagerScript::Awake() {
   slowmobullet::lstbult = false;  // a bullet of an earlier mission no longer flies
   // The settings' shadows switch holds in play.
   eng::World& w = gameObject().world();
-  w.Sys<eng::QualitySettings>().SetShadowsEnabled(eng::Prefs::GetInt("shadows", 0) != 0);
+  w.Sys<eng::QualitySettings>().SetShadowsEnabled(eng::Prefs::GetInt(keys::shadows, 0) != 0);
   mmStatsHolder = MMDataPersistenceHolderScript::Instance.get();
   w.time().timeScale = 1;
   MMDataPersistenceHolderScript* holder = mmStatsHolder.get();
@@ -77,8 +78,8 @@ void GameManagerScript::StartStory(MMDataPersistenceHolderScript& holder) {
 void GameManagerScript::Start() {
   SoundManagerScript* s = SoundManagerScript::Instance;
   if (!s) return;
-  if (eng::Prefs::GetInt("isMusic") == 0) s->isMusic = false;
-  if (eng::Prefs::GetInt("isSound") == 0) s->isSound = false;
+  if (eng::Prefs::GetInt(keys::isMusic) == 0) s->isMusic = false;
+  if (eng::Prefs::GetInt(keys::isSound) == 0) s->isSound = false;
 }
 
 // ---------------------------------------------------------------- kills
@@ -237,20 +238,20 @@ void GameManagerScript::DoPlayerExplosionShake() {
 GameManagerScript::RewardItem GameManagerScript::ResolveRewardItem(int itemID) {
   struct Weapon {
     const char* caption;
-    const char* key;
+    keys::Key key;
     int id;
   };
-  auto grenades = [](int picture) { return RewardItem{"Get 2 Grenades.", picture, nullptr, 0, 2, 0}; };
+  auto grenades = [](int picture) { return RewardItem{"Get 2 Grenades.", picture, {}, 0, 2, 0}; };
   auto weapon = [&](int picture, const Weapon& w) {
     if (eng::Prefs::GetInt(w.key) != 0) return grenades(0);
     return RewardItem{w.caption, picture, w.key, w.id, 0, 0};
   };
   switch (itemID) {
-    case 1: return weapon(1, {"Get CARBINO Rifle", "CARBINO", 9});
-    case 2: return RewardItem{"Get 1 First-Aid Kit.", 2, nullptr, 0, 0, 1};
-    case 3: return weapon(3, {"Get ITHACA Shortgun.", "ITHACA", 2});
-    case 5: return weapon(5, {"Get PDR Rifle.", "PDR", 7});
-    case 6: return weapon(6, {"Get AM-Rifle.", "AM-RIFLE", 17});
+    case 1: return weapon(1, {"Get CARBINO Rifle", keys::CARBINO, 9});
+    case 2: return RewardItem{"Get 1 First-Aid Kit.", 2, {}, 0, 0, 1};
+    case 3: return weapon(3, {"Get ITHACA Shortgun.", keys::ITHACA, 2});
+    case 5: return weapon(5, {"Get PDR Rifle.", keys::PDR, 7});
+    case 6: return weapon(6, {"Get AM-Rifle.", keys::AM_RIFLE, 17});
     case 0:
     case 4:
     case 7: return grenades(itemID);
@@ -283,12 +284,12 @@ eng::Routine GameManagerScript::RewardScreenRoutine() {
 
 void GameManagerScript::GiveMissionCompleteReward() {
   const RewardItem item = ResolveRewardItem(rewardeditemID);
-  if (item.weaponKey) {
+  if (!item.weaponKey.empty()) {
     eng::Prefs::SetInt(item.weaponKey, 1);
-    eng::Prefs::SetInt("PrimaryWeaponID", item.weaponID);
+    eng::Prefs::SetInt(keys::PrimaryWeaponID, item.weaponID);
   }
-  if (item.grenades) eng::Prefs::SetInt("haveGrenades", eng::Prefs::GetInt("haveGrenades") + item.grenades);
-  if (item.healthKits) eng::Prefs::SetInt("haveHealthKit", eng::Prefs::GetInt("haveHealthKit") + item.healthKits);
+  if (item.grenades) eng::Prefs::SetInt(keys::haveGrenades, eng::Prefs::GetInt(keys::haveGrenades) + item.grenades);
+  if (item.healthKits) eng::Prefs::SetInt(keys::haveHealthKit, eng::Prefs::GetInt(keys::haveHealthKit) + item.healthKits);
   SetActive(rewardPanel, false);
   if (GP_UIManagerScript* hud = GP_UIManagerScript::instance) SetActive(hud->soloVictoryTag, true);
   if (SoundManagerScript* s = SoundManagerScript::Instance) s->TriggerBtnSFX(4);

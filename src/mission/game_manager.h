@@ -6,6 +6,7 @@
 // last-enemy slow motion, declares victory and hands out the mission's
 // reward item.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/mm_data_persistence_holder.h"
@@ -22,7 +23,7 @@ class GameManagerScript : public eng::Component {
   static inline eng::Ref<GameManagerScript> Instance;
 
   std::vector<eng::Ref<eng::SceneObject>> Enemies;          // templates the spawners copy
-  std::vector<eng::Ref<eng::SceneObject>> FemaleCompanion;  // by "isSelectedFemaleCompanion"
+  std::vector<eng::Ref<eng::SceneObject>> FemaleCompanion;  // by keys::isSelectedFemaleCompanion
   eng::Ref<eng::SceneObject> fCompanionSpawnPoint;
   int ParachuteEnemys = 2;  // added to the spawner's budget for the kill target
   int spawnedEnemies = 0;
@@ -114,7 +115,7 @@ class GameManagerScript : public eng::Component {
   struct RewardItem {
     std::string caption;
     int picture = 0;
-    const char* weaponKey = nullptr;  // null: not a weapon (or already owned)
+    std::string_view weaponKey;  // empty: not a weapon (or already owned)
     int weaponID = 0;
     int grenades = 0;
     int healthKits = 0;

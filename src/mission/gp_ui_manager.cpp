@@ -1,6 +1,7 @@
 #include "mission/gp_ui_manager.h"
 
 #include "core/coin_counter.h"
+#include "core/saved_keys.h"
 #include "core/sound_manager.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
@@ -33,7 +34,7 @@ void ShowPair(const std::vector<eng::Ref<eng::SceneObject>>& pair, bool on) {
 }
 
 // Flips the saved switch when asked, then returns its value.
-bool ReadSwitch(const char* key, bool flip) {
+bool ReadSwitch(std::string_view key, bool flip) {
   if (flip) eng::Prefs::SetInt(key, eng::Prefs::GetInt(key) == 0 ? 1 : 0);
   return eng::Prefs::GetInt(key) != 0;
 }
@@ -52,7 +53,7 @@ void GP_UIManagerScript::Awake() {
 }
 
 void GP_UIManagerScript::OnEnable() {
-  if (eng::Text* t = inGameCashCount.get()) t->SetText(std::to_string(eng::Prefs::GetInt("haveCoins")));
+  if (eng::Text* t = inGameCashCount.get()) t->SetText(std::to_string(eng::Prefs::GetInt(keys::haveCoins)));
   eng::ScreenRecorder::Opened(gameObject(), "hud");
 }
 
@@ -136,7 +137,7 @@ void GP_UIManagerScript::SetBtnCrouchState(bool toSet) {
 
 void GP_UIManagerScript::SetDefaultSensitivity() {
   // An unset (or zero) sensitivity would freeze the view: keep the defaults.
-  const float saved = eng::Prefs::GetFloat("ControllerSensitivity");
+  const float saved = eng::Prefs::GetFloat(keys::ControllerSensitivity);
   if (saved <= 0) return;
   defaultSensitivity = saved;
   if (playerrotate* x = rotCameraX.get()) x->normalSens = defaultSensitivity;
@@ -175,7 +176,7 @@ void GP_UIManagerScript::DisablePopUp() { SetActive(popupDialog, false); }
 void GP_UIManagerScript::OnMusic(bool isOnClick) {
   SoundManagerScript* s = SoundManagerScript::Instance;
   if (s) s->TriggerBtnSFX(0);
-  const bool on = ReadSwitch("isMusic", isOnClick);
+  const bool on = ReadSwitch(keys::isMusic, isOnClick);
   ShowPair(btnMusics, on);
   if (!s) return;
   s->isMusic = on;
@@ -185,7 +186,7 @@ void GP_UIManagerScript::OnMusic(bool isOnClick) {
 void GP_UIManagerScript::OnSoundClick(bool isOnClick) {
   SoundManagerScript* s = SoundManagerScript::Instance;
   if (s) s->TriggerBtnSFX(0);
-  const bool on = ReadSwitch("isSound", isOnClick);
+  const bool on = ReadSwitch(keys::isSound, isOnClick);
   ShowPair(btnSounds, on);
   if (!s) return;
   s->isSound = on;
@@ -237,17 +238,17 @@ constexpr float kFireButtonScaleManual = 2.84576f;
 }  // namespace
 
 void GP_UIManagerScript::OnAutoFireClick() {
-  eng::Prefs::SetInt("isAutoFire", eng::Prefs::GetInt("isAutoFire") == 0 ? 1 : 0);
+  eng::Prefs::SetInt(keys::isAutoFire, eng::Prefs::GetInt(keys::isAutoFire) == 0 ? 1 : 0);
   SetFireState();
 }
 
 void GP_UIManagerScript::ToSetState() {
   if (!rayCast) rayCast = eng::FindObjectOfType<raycastfire>();
-  if (raycastfire* r = rayCast.get()) r->isAutoFire = eng::Prefs::GetInt("isAutoFire") == 1;
+  if (raycastfire* r = rayCast.get()) r->isAutoFire = eng::Prefs::GetInt(keys::isAutoFire) == 1;
 }
 
 void GP_UIManagerScript::SetFireState() {
-  const bool on = eng::Prefs::GetInt("isAutoFire") == 1;
+  const bool on = eng::Prefs::GetInt(keys::isAutoFire) == 1;
   if (!on) SetCrossHairOnEnemy(false);
   ToSetState();
   if (eng::SceneObject* b = Entry(btnFireObj, 0)) {

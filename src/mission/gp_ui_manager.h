@@ -100,7 +100,7 @@ class GP_UIManagerScript : public eng::Component {
   void OnRateUsClick();
   void OnMoreGamesClick();
   void ResetTrailData() {}
-  // Reads "ControllerSensitivity" into defaultSensitivity and both look
+  // Reads keys::ControllerSensitivity into defaultSensitivity and both look
   // components' normalSens (1.5 s after the HUD is created); an unset value
   // leaves them as they are.
   void SetDefaultSensitivity();
@@ -109,9 +109,9 @@ class GP_UIManagerScript : public eng::Component {
   void SetCrossHairOnEnemy(bool onEnemy);
   void SetCrossHairOnCompanion(bool onCompanion);
   void OnEnemyShootCrossHair();
-  // Flips the saved "isAutoFire" (1 on, 0 off) and applies it.
+  // Flips the saved keys::isAutoFire (1 on, 0 off) and applies it.
   void OnAutoFireClick();
-  // Applies the saved "isAutoFire" to the ray firer and the fire buttons' looks.
+  // Applies the saved keys::isAutoFire to the ray firer and the fire buttons' looks.
   void SetFireState();
   // Only the ray firer's flag (1 s after creation, once the player is placed).
   void ToSetState();

@@ -27,7 +27,7 @@ class MissionFailedHandlerScript : public eng::Component {
 
   void OnEnable() override;
 
-  // Pays RewardedAmount into "haveCoins" and counts achievedCoinsTM up to it
+  // Pays RewardedAmount into keys::haveCoins and counts achievedCoinsTM up to it
   // (the screen's animation event).
   void AddReward();
 };

@@ -2,7 +2,7 @@
 // Vertical look: tilts the view camera holder about its left axis from the
 // look axis "Mouse Y", clamped to [minimumY, maximumY] (±70 degrees by
 // default), with a small idle sway that stops while "Aim" is held. The HUD
-// sets normalSens from the saved "ControllerSensitivity". Looking is frozen
+// sets normalSens from the saved keys::ControllerSensitivity. Looking is frozen
 // while the HUD is paused.
 #include "platform/engine/component.h"
 

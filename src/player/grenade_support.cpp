@@ -22,7 +22,7 @@ eng::Routine ItemButton::Cooldown(ItemButton b) {
   b.SetFree(true);
 }
 
-int ItemButton::Load(const char* key, const eng::Ref<eng::Text>& text) const {
+int ItemButton::Load(std::string_view key, const eng::Ref<eng::Text>& text) const {
   const int count = eng::Prefs::GetInt(key);
   if (count <= 0) SetFree(false);
   ShowCount(text, count);
@@ -35,7 +35,7 @@ eng::RoutineId ItemButton::Use(eng::Component& owner, eng::RoutineId running, in
   return remaining > 0 ? owner.StartCoroutine(Cooldown(*this)) : eng::RoutineId{};
 }
 
-int ItemButton::Reload(eng::Component& owner, eng::RoutineId running, const char* key, const eng::Ref<eng::Text>& text,
+int ItemButton::Reload(eng::Component& owner, eng::RoutineId running, std::string_view key, const eng::Ref<eng::Text>& text,
                        const eng::Ref<eng::SceneObject>& effect) const {
   if (running) owner.StopCoroutine(running);
   const int count = Load(key, text);

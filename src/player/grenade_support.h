@@ -2,6 +2,8 @@
 // Helpers shared by the grenade, explosion and health-kit components: the
 // HUD item buttons (a count, a radial cool-down fill and a blocker) and a
 // one-shot sound at a drawn pitch.
+#include <string_view>
+
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/component.h"
@@ -25,14 +27,14 @@ struct ItemButton {
   static eng::Routine Cooldown(ItemButton button);
 
   // The saved count `key`, shown on `text`; with none the button is blocked.
-  int Load(const char* key, const eng::Ref<eng::Text>& text) const;
+  int Load(std::string_view key, const eng::Ref<eng::Text>& text) const;
   // After a use: stops the cool-down `running` (of `owner`), blocks the
   // button and, while `remaining` > 0, starts a fresh cool-down, whose id it
   // returns.
   eng::RoutineId Use(eng::Component& owner, eng::RoutineId running, int remaining) const;
   // After items were added: stops the cool-down `running`, loads the count
   // (as Load), frees the button when there are some and shows `effect`.
-  int Reload(eng::Component& owner, eng::RoutineId running, const char* key, const eng::Ref<eng::Text>& text,
+  int Reload(eng::Component& owner, eng::RoutineId running, std::string_view key, const eng::Ref<eng::Text>& text,
              const eng::Ref<eng::SceneObject>& effect) const;
 
   static constexpr float kCooldownTick = 0.05f;

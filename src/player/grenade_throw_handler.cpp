@@ -2,19 +2,16 @@
 
 #include <algorithm>
 
+#include "core/saved_keys.h"
 #include "platform/engine/world.h"
 #include "platform/storage/prefs.h"
 
-namespace {
-constexpr const char* kSavedCount = "haveGrenades";
-}  // namespace
-
-void GrenadeThrowHandlerScript::Awake() { grenadeCounter = Parts().Load(kSavedCount, grenadeCounterTM); }
+void GrenadeThrowHandlerScript::Awake() { grenadeCounter = Parts().Load(keys::haveGrenades, grenadeCounterTM); }
 
 void GrenadeThrowHandlerScript::OnGrenadeClick() {
   if (grenadeCounter > 0) {
     grenadeCounter -= 1;
-    eng::Prefs::SetInt(kSavedCount, std::max(0, eng::Prefs::GetInt(kSavedCount) - 1));
+    eng::Prefs::SetInt(keys::haveGrenades, std::max(0, eng::Prefs::GetInt(keys::haveGrenades) - 1));
   }
   cooldown_ = Parts().Use(*this, cooldown_, grenadeCounter);
   player::ShowCount(grenadeCounterTM, grenadeCounter);
@@ -31,7 +28,7 @@ bool GrenadeThrowHandlerScript::ThrowAllowed(eng::World& world) {
 }
 
 void GrenadeThrowHandlerScript::RefreshGrenadeStatus() {
-  grenadeCounter = Parts().Reload(*this, cooldown_, kSavedCount, grenadeCounterTM, grenadePickupEffect);
+  grenadeCounter = Parts().Reload(*this, cooldown_, keys::haveGrenades, grenadeCounterTM, grenadePickupEffect);
   cooldown_ = {};
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The HUD's grenade button: how many grenades the player owns (the saved
-// "haveGrenades"), shown on the button, with a radial cool-down fill and a
+// keys::haveGrenades), shown on the button, with a radial cool-down fill and a
 // blocker over the button while it cannot be pressed. The button holds the
 // "ThrowGrenade" control like the key; the held weapon calls OnGrenadeClick
 // when that control is released and it throws (the mission's own allowance,
@@ -14,7 +14,7 @@
 class GrenadeThrowHandlerScript : public eng::Component {
   SORTIE_COMPONENT(GrenadeThrowHandlerScript, eng::Component)
  public:
-  int grenadeCounter = 5;  // replaced at Awake by the saved "haveGrenades"
+  int grenadeCounter = 5;  // replaced at Awake by the saved keys::haveGrenades
   eng::Ref<eng::Selectable> btnGrenade;
   eng::Ref<eng::Image> filler;  // radial cool-down fill
   eng::Ref<eng::Text> grenadeCounterTM;

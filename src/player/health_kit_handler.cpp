@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "core/mm_data_persistence_holder.h"
+#include "core/saved_keys.h"
 #include "mission/game_manager.h"
 #include "platform/storage/prefs.h"
 #include "player/playercontroller.h"
 
 namespace {
-
-constexpr const char* kSavedCount = "haveHealthKit";
 
 struct HealPlan {
   float target;  // health at which the heal ends (and fills to the maximum)
@@ -27,7 +26,7 @@ void SetInvincible(bool on) {
 
 void HealthKitHandlerScript::Awake() {
   if (!statsHolder) statsHolder = MMDataPersistenceHolderScript::Instance;
-  healthKitCounter = Parts().Load(kSavedCount, healthKitCounterTM);
+  healthKitCounter = Parts().Load(keys::haveHealthKit, healthKitCounterTM);
 }
 
 void HealthKitHandlerScript::OnDisable() {
@@ -53,7 +52,7 @@ void HealthKitHandlerScript::OnHealthKitClick() {
   if (healthKitCounter >= 0) {
     healing_ = true;
     StartCoroutine(Heal());
-    eng::Prefs::SetInt(kSavedCount, std::max(0, eng::Prefs::GetInt(kSavedCount) - 1));
+    eng::Prefs::SetInt(keys::haveHealthKit, std::max(0, eng::Prefs::GetInt(keys::haveHealthKit) - 1));
   }
   player::ShowCount(healthKitCounterTM, healthKitCounter);
 }
@@ -87,7 +86,7 @@ void HealthKitHandlerScript::EndHeal() {
 }
 
 void HealthKitHandlerScript::RefreshInsulinStatus() {
-  healthKitCounter = Parts().Reload(*this, cooldown_, kSavedCount, healthKitCounterTM, insulinPickUpEffect);
+  healthKitCounter = Parts().Reload(*this, cooldown_, keys::haveHealthKit, healthKitCounterTM, insulinPickUpEffect);
   cooldown_ = {};
 }
 

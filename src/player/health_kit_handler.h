@@ -1,6 +1,6 @@
 #pragma once
 // The HUD's health-kit button: how many kits the player owns (the saved
-// "haveHealthKit"), a radial cool-down fill and a blocker, like the grenade
+// keys::haveHealthKit), a radial cool-down fill and a blocker, like the grenade
 // button. A kit heals over real time while the player cannot be hurt: story
 // and environment missions add 5 health every 0.05 s (100 a second) up to
 // 1000, team deathmatch 50 a tick up to 250; at the target health fills to
@@ -26,7 +26,7 @@ class HealthKitHandlerScript : public eng::Component {
   static constexpr float kHealTick = 0.05f;  // real seconds
   static constexpr eng::Color kHealTint{0.2f, 1, 0.3f, 1};
 
-  int healthKitCounter = 5;  // replaced at Awake by the saved "haveHealthKit"
+  int healthKitCounter = 5;  // replaced at Awake by the saved keys::haveHealthKit
   eng::Ref<eng::Selectable> btnHealthKit;
   eng::Ref<eng::Image> filler;  // radial cool-down fill
   eng::Ref<eng::Text> healthKitCounterTM;

@@ -1,5 +1,6 @@
 #include "player/in_game_inventory_handler.h"
 
+#include "core/saved_keys.h"
 #include "platform/engine/world.h"
 #include "platform/storage/prefs.h"
 #include "player/weaponselector.h"
@@ -10,7 +11,7 @@ void InGameInventoryHandlerScript::OnEnable() {
     if (eng::SceneObject* o = icon.get()) o->SetActive(false);
   selectedWeaponID = weaponselector::PrimaryForMission();
   ShowIcon(selectedWeaponID);
-  ShowIcon(eng::Prefs::GetInt("SecondaryWeaponID"));
+  ShowIcon(eng::Prefs::GetInt(keys::SecondaryWeaponID));
   isClickable = false;
   CancelInvoke("EnableClickable");
   Invoke("EnableClickable", kClickableDelay);
@@ -37,7 +38,7 @@ void InGameInventoryHandlerScript::OnPrimaryWeaponClick() {
 void InGameInventoryHandlerScript::OnSecondaryWeaponClick() {
   if (!isClickable) return;
   Highlight(1);
-  OnWeaponClick(eng::Prefs::GetInt("SecondaryWeaponID"));
+  OnWeaponClick(eng::Prefs::GetInt(keys::SecondaryWeaponID));
 }
 
 void InGameInventoryHandlerScript::OnKnif() {

@@ -2,6 +2,7 @@
 
 #include "core/mm_data_persistence_holder.h"
 #include "core/coin_counter.h"
+#include "core/saved_keys.h"
 #include "mission/slomo_time_manager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -53,7 +54,7 @@ void InventoryWeaponSelectionScript::FillFromCatalogue() {
 void InventoryWeaponSelectionScript::OnEnable() {
   popupShown_ = false;
   if (eng::SceneObject* p = dontEnoughCash.get()) p->SetActive(false);
-  if (eng::Text* t = haveCashTM.get()) t->SetText(std::to_string(eng::Prefs::GetInt("haveCoins")));
+  if (eng::Text* t = haveCashTM.get()) t->SetText(std::to_string(eng::Prefs::GetInt(keys::haveCoins)));
   SetIndicatorAlpha(0);
   SlomoTimeManagerScript::isTime = false;
   gameObject().world().time().timeScale = 0;
@@ -98,12 +99,12 @@ void InventoryWeaponSelectionScript::OnBtnGunSelect(int ID) {
   if (!IsOwned(ID)) {
     const int* price = At(weaponsAmount, ID);
     const std::string* tag = At(weaponsTag, ID);
-    const int coins = eng::Prefs::GetInt("haveCoins");
+    const int coins = eng::Prefs::GetInt(keys::haveCoins);
     if (!price || !tag || tag->empty() || coins < *price) {
       ShowNotEnoughCashPopup();
       return;
     }
-    eng::Prefs::SetInt("haveCoins", coins - *price);
+    eng::Prefs::SetInt(keys::haveCoins, coins - *price);
     ReductAmount(*price, haveCashTM);
     eng::Prefs::SetInt(*tag, 1);
     SetGunStats();
@@ -115,7 +116,7 @@ void InventoryWeaponSelectionScript::OnWeaponClickByID(int weaponID) {
   if (!wSelector) wSelector = eng::FindObjectOfType<weaponselector>();
   if (weaponselector* sel = wSelector.get()) sel->SwitchWeaponWithIndex(weaponID);
   gameObject().SetActive(false);
-  eng::Prefs::SetInt("PrimaryWeaponID", weaponID);
+  eng::Prefs::SetInt(keys::PrimaryWeaponID, weaponID);
 }
 
 void InventoryWeaponSelectionScript::ReductAmount(int reductAmount, eng::Ref<eng::Text> amountTM) {

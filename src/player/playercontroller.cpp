@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/mm_data_persistence_holder.h"
+#include "core/saved_keys.h"
 #include "core/sound_manager.h"
 #include "mission/game_manager.h"
 #include "mission/gp_ui_manager.h"
@@ -334,9 +335,9 @@ void playercontroller::CheckHealthKitHint() {
   if (index >= healthBar.size()) return;
   const eng::Image* bar = healthBar[index].get();
   if (!bar || bar->fillAmount <= 0.3f || bar->fillAmount >= 0.5f) return;
-  if (eng::Prefs::GetInt("insulinTutorial") != 0 || eng::Prefs::GetInt("haveHealthKit") <= 0) return;
+  if (eng::Prefs::GetInt(keys::insulinTutorial) != 0 || eng::Prefs::GetInt(keys::haveHealthKit) <= 0) return;
   for (const auto& o : insulinTutorial) SetActive(o, true);
-  eng::Prefs::SetInt("insulinTutorial", 1);
+  eng::Prefs::SetInt(keys::insulinTutorial, 1);
 }
 
 // ---------------------------------------------------------------- sound and animators

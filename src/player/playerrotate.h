@@ -2,7 +2,7 @@
 // Horizontal look: turns the player body about the world up axis from the
 // look axis "Mouse X" (touch look area, mouse). Sensitivity drops to aimSens
 // while "Aim" is held; the HUD sets normalSens from the saved
-// "ControllerSensitivity". Looking is frozen while the HUD is paused.
+// keys::ControllerSensitivity. Looking is frozen while the HUD is paused.
 #include "platform/engine/component.h"
 
 class GP_UIManagerScript;

@@ -53,7 +53,7 @@ class raycastfire : public eng::Component {
   eng::Ref<GameManagerScript> GM;  // found at Awake
   int playerID = 0;                // the shooter's identity, written into hit enemies
   float noiseRadius = 45;          // how far soldiers hear a shot
-  bool isAutoFire = false;         // set by the HUD from the saved "isAutoFire"
+  bool isAutoFire = false;         // set by the HUD from the saved keys::isAutoFire
   bool startFire = false;          // auto-fire request: the view centre rests on an enemy
   eng::Ref<eng::Animator> crossHair;  // bool "isFire"
   bool isFireBtnPressed = false;   // the fire button was held this frame (written by the gun)

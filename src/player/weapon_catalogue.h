@@ -1,12 +1,12 @@
 #pragma once
 // The weapon catalogue: every weapon of the game by weapon ID (the in-play
 // table index, which is also the store index and the value saved as
-// "PrimaryWeaponID" / "SecondaryWeaponID"), with its display name, its
+// keys::PrimaryWeaponID / keys::SecondaryWeaponID), with its display name, its
 // ownership key (the saved key whose non-zero value means owned), price,
 // the four stat bars of the store, category and kind. Read from
 // assets/data/weapons.json; the in-mission shop and the menu store share it.
 //
-// {"weapons": [ {"id": 0, "name": "TOMMY RIFLE", "tag": "tommyrifle", "price": 0,
+// {"weapons": [ {"id": 0, "name": "TOMMY RIFLE", "tag": "...", "price": 0,
 //                "category": 0, "kind": "rifle", "power": 0.4, "damage": 0.35,
 //                "range": 0.5, "grip": 0.6, "description": "...", "template": "weapon_0",
 //                "alsoOwnedBy": ["..."]}, ... ]}

@@ -1,6 +1,7 @@
 #include "player/weaponselector.h"
 
 #include "core/mm_data_persistence_holder.h"
+#include "core/saved_keys.h"
 #include "mission/story_mode_handler.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -21,7 +22,7 @@ void SetText(const eng::Ref<eng::Text>& t, const std::string& value) {
 int weaponselector::PrimaryForMission() {
   const MMDataPersistenceHolderScript* holder = MMDataPersistenceHolderScript::Instance.get();
   if (holder && holder->isTrailWeapon) return holder->trailWeaponID;
-  return eng::Prefs::GetInt("PrimaryWeaponID");
+  return eng::Prefs::GetInt(keys::PrimaryWeaponID);
 }
 
 eng::SceneObject* weaponselector::WeaponObject(int id) const {
@@ -48,7 +49,7 @@ void weaponselector::Awake() {
         if (const auto* gun = o->GetComponent<genericShooter>()) WeaponsAmmo[i] = gun->ammo;
   }
   eng::log::Info("In game! equipped WID ", currentweapon);
-  eng::log::Info("In game! equipped WID PP ", eng::Prefs::GetInt("PrimaryWeaponID"));
+  eng::log::Info("In game! equipped WID PP ", eng::Prefs::GetInt(keys::PrimaryWeaponID));
 }
 
 void weaponselector::OnEnable() { showAIM(true); }
@@ -180,7 +181,7 @@ void weaponselector::UpdateLadderHiding() {
 }
 
 int weaponselector::NextLoadoutWeapon() const {
-  const int loadout[] = {PrimaryForMission(), eng::Prefs::GetInt("SecondaryWeaponID"), kKnifeID};
+  const int loadout[] = {PrimaryForMission(), eng::Prefs::GetInt(keys::SecondaryWeaponID), kKnifeID};
   const int held = heldWeaponID();
   int at = -1;
   for (int i = 0; i < 3; ++i)

@@ -2,6 +2,7 @@
 
 #include "ai/player_companion_handler_script.h"
 #include "ai/tdm_enemy_controller.h"
+#include "core/saved_keys.h"
 #include "platform/engine/world.h"
 #include "platform/kits/soldier_health.h"
 #include "platform/storage/prefs.h"
@@ -13,7 +14,7 @@ void DTMManagerScript::OnDestroy() {
 }
 
 void DTMManagerScript::Start() {
-  eng::Prefs::SetInt("isTDMT", 1);
+  eng::Prefs::SetInt(keys::isTDMT, 1);
   if (!msh) msh = MMDataPersistenceHolderScript::Instance.get();
   gameObject().world().time().timeScale = 1;
   if (MMDataPersistenceHolderScript* h = msh.get()) {
@@ -92,7 +93,7 @@ eng::Routine DTMManagerScript::Respawn(eng::Ref<eng::SceneObject> tmpl, eng::Ref
   if (auto* b = copy->GetComponent<TDM_EnemyController>()) {
     if (auto* health = copy->GetComponent<eng::SoldierHealth>()) health->health += healthIncrementAmount;
     b->companionID = id;
-    const int played = eng::Prefs::GetInt("isTDMPlayed");
+    const int played = eng::Prefs::GetInt(keys::isTDMPlayed);
     healthIncrementAmount += played == 3 ? 20 : played == 5 ? 30 : played == 7 ? 40 : played == 9 ? 50 : 10;
   }
   if (auto* a = copy->GetComponent<PlayerCompanionHandlerScript>()) {

@@ -1,10 +1,13 @@
-// First-run seeding of the preference store and the companion switch.
+// First-run seeding of the preference store, the saved keys' texts and the
+// companion switch. The expectations spell every key as text on purpose: the
+// texts are the saved format, so a renamed constant must fail here.
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <variant>
 
 #include "core/player_prefs_manager.h"
+#include "core/saved_keys.h"
 #include "core/playerprefz.h"
 #include "game_support/game_fixture.h"
 
@@ -72,11 +75,48 @@ TEST_F(SavedStateTest, FreshStoreGetsExactlyTheFirstRunValues) {
   EXPECT_LT(n, 84646);
   got.erase("PlayerName");
 
-  std::map<std::string, eng::PrefValue> want;
-  for (const Expected& e : FirstRunValues()) want[e.key] = e.value;
-  EXPECT_EQ(got, want);
+  for (const Expected& e : FirstRunValues()) {
+    auto it = got.find(e.key);
+    if (it == got.end()) {
+      ADD_FAILURE() << e.key << " was not written";
+      continue;
+    }
+    EXPECT_EQ(it->second, e.value) << e.key;
+    got.erase(it);
+  }
+  for (const auto& [key, value] : got) ADD_FAILURE() << key << " was written but is not a first-run key";
   EXPECT_EQ(store.GetInt("IsEpisode_4", -1), -1) << "episode 5 stays locked until an unlock rule opens it";
   EXPECT_EQ(store.GetInt("Daily_Rewards_Count_", -1), -1);
+}
+
+TEST(SavedKeys, FirstRunTableIsWrittenInItsOrderWithTheMarkerLast) {
+  // The seeding walks the table in order; the marker comes after it.
+  const std::vector<keys::FirstRunEntry>& table = keys::FirstRunTable();
+  std::vector<std::string> got, want;
+  for (const keys::FirstRunEntry& e : table) got.push_back(e.key);
+  for (const Expected& e : FirstRunValues()) {
+    want.push_back(e.key);
+    if (want.back() == "EquipedWeaponID") want.push_back("PlayerName");
+  }
+  want.pop_back();  // "v1.0"
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(keys::firstRunMarker, "v1.0");
+}
+
+TEST(SavedKeys, FamiliesJoinPrefixAndIndexWithoutSeparator) {
+  struct Case {
+    std::string got;
+    const char* want;
+  };
+  for (const Case& c : {Case{keys::Episode(0), "Episode_0"}, Case{keys::IsEpisode(4), "IsEpisode_4"},
+                        Case{keys::isFemaleCompanion(5), "isFemaleCompanion_5"}, Case{keys::CReward(12), "CReward12"},
+                        Case{keys::LevelCountEnv(3), "LevelCountEnv3"}, Case{keys::Env(1), "Env_1"},
+                        Case{keys::isEnv(7), "isEnv_7"}, Case{keys::WeaponTrial(keys::AM_RIFLE), "AM-RIFLE_trial"}})
+    EXPECT_EQ(c.got, c.want);
+  // Keys that cannot be identifiers keep their texts.
+  EXPECT_EQ(keys::firstTime, "1st_time");
+  EXPECT_EQ(keys::firstTimeEvent, "1st_timeEvent");
+  EXPECT_EQ(keys::DOUBLE_GLOCK_PISTOL, "DOUBLE-GLOCK-PISTOL");
 }
 
 TEST_F(SavedStateTest, PlayerNamesSpreadOverTheWholeRange) {
