@@ -58,7 +58,7 @@ hud = ui("PlayerHUD", [{"type": "Canvas", "sortingOrder": 10}, rt((0, 0), (1, 1)
                         {"type": "Animator", "runtimeAnimatorController": "player_damage_screen"}]),
     ui("Crosshair", [rt((0.5, 0.5), (0.5, 0.5), (0, 0), (44, 44)),
                      {"type": "Image", "sprite": "crosshair", "color": [0.6, 1, 0.6, 0.9], "raycastTarget": False},
-                     {"type": "Animator", "runtimeAnimatorController": "player_crosshair"}]),
+                     {"type": "Animator", "runtimeAnimatorController": "player_crosshair"}, {"type": "CanvasGroup"}]),
     ui("Health", [rt((0, 1), (0, 1), (250, -40), (260, 40)),
                   {"type": "Image", "sprite": "panel", "color": [0, 0, 0, 0.45], "raycastTarget": False}], [
         ui("Icon", [rt((0, 0.5), (0, 0.5), (22, 0), (26, 26)),
@@ -79,6 +79,12 @@ hud = ui("PlayerHUD", [{"type": "Canvas", "sortingOrder": 10}, rt((0, 0), (1, 1)
         ui("Grenades", [rt((1, 0.5), (1, 0.5), (-24, 0), (32, 24)),
                         text("10", 16, color=(0.85, 0.76, 0.52, 1), align="MiddleLeft", style="Bold")]),
     ]),
+    # Shown instead of the gun figures while the knife is held (KnifeHandler).
+    ui("Knife", [rt((1, 0), (1, 0), (-160, 170), (240, 60)),
+                 {"type": "Image", "sprite": "panel", "color": [0, 0, 0, 0.45], "raycastTarget": False}], [
+        ui("Icon", [rt((0.5, 0.5), (0.5, 0.5), (0, 0), (120, 40)),
+                    {"type": "Image", "sprite": "weapon_knife", "color": [0.9, 0.9, 0.85, 1], "raycastTarget": False}]),
+    ], active=False),
     ui("LowAmmo", [rt((0.5, 0.5), (0.5, 0.5), (0, -70), (260, 30)), text("LOW AMMO", 20, color=(1, 0.75, 0.2, 1))],
        active=False),
     ui("Reloading", [rt((0.5, 0.5), (0.5, 0.5), (0, -70), (260, 30)), text("RELOADING", 20, color=(1, 1, 1, 1))],
@@ -107,7 +113,11 @@ def weapon(i):
     kind = WEAPON_KIND.get(i, "genericShooter")
     comp = dict(WEAPON_REFS[kind])
     comp["type"] = kind
-    return {"name": "Weapon_%d" % i, "template": "weapon_%d" % i, "active": False, "components": [comp]}
+    comps = [comp]
+    if kind == "knife":
+        comps.append({"type": "KnifeHandler", "crossHairCG": "../../../../PlayerHUD/Crosshair", "knifObj": "../../../../PlayerHUD/Knife",
+                      "objToDisable": ["../../../../PlayerHUD/Ammo"]})
+    return {"name": "Weapon_%d" % i, "template": "weapon_%d" % i, "active": False, "components": comps}
 
 # ---------------------------------------------------------------- grenades
 

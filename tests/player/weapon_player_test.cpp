@@ -8,6 +8,7 @@
 #include "platform/input/input_system.h"
 #include "platform/input/scripted_input.h"
 #include "platform/storage/prefs.h"
+#include "platform/ui/canvas_group.h"
 #include "player/generic_shooter.h"
 #include "player/weaponselector.h"
 
@@ -68,6 +69,23 @@ TEST_F(WeaponPlayerTest, ThePlayerDrawsShootsAndSwitchesWithTheRealWeapons) {
   ASSERT_NE(rounds, nullptr);
   EXPECT_EQ(selector->ammotext->text, "");
   EXPECT_EQ(selector->clipSizeTM->text, "");
+
+  // The knife's HUD: no crosshair, the knife badge instead of the gun figures,
+  // and all of it back when a gun is drawn again.
+  auto part = [&](const char* path) {
+    eng::SceneObject* o = player->transform().Find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o;
+  };
+  auto hudShows = [&](bool knifeHeld) {
+    EXPECT_FLOAT_EQ(part("PlayerHUD/Crosshair")->GetComponent<eng::CanvasGroup>()->alpha, knifeHeld ? 0 : 1);
+    EXPECT_EQ(part("PlayerHUD/Knife")->activeSelf(), knifeHeld);
+    EXPECT_EQ(part("PlayerHUD/Ammo")->activeSelf(), !knifeHeld);
+  };
+  hudShows(true);
+  selector->SwitchWeaponWithIndex(0);
+  RunFor(1);
+  hudShows(false);
 }
 
 }  // namespace
