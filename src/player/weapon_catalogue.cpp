@@ -1,11 +1,8 @@
 #include "player/weapon_catalogue.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "platform/engine/data_reader.h"
 #include "platform/engine/scene.h"
 #include "platform/storage/prefs.h"
 
@@ -13,80 +10,67 @@ namespace player {
 
 namespace {
 
-using Json = nlohmann::json;
-
-[[noreturn]] void Fail(const std::string& file, const std::string& where, const std::string& what) {
-  throw CatalogueError(file + ": " + where + ": " + what);
-}
-
-template <typename T>
-T Get(const Json& j, const char* key, const T& fallback, const std::string& file, const std::string& where) {
-  auto it = j.find(key);
-  if (it == j.end()) return fallback;
-  try {
-    return it->get<T>();
-  } catch (const Json::exception&) {
-    Fail(file, where, std::string("field '") + key + "' has the wrong type");
-  }
-}
-
-float Stat(const Json& j, const char* key, const std::string& file, const std::string& where) {
-  const float v = Get<float>(j, key, 0.0f, file, where);
-  if (v < 0 || v > 1) Fail(file, where, std::string("stat '") + key + "' must be within 0..1");
+float Stat(const eng::DataNode& j, const char* key) {
+  const float v = j.Number(key, 0.0f);
+  if (v < 0 || v > 1) j.Member(key).Fail("a stat bar lies within 0..1");
   return v;
+}
+
+void Read(const eng::DataNode& doc, std::vector<WeaponEntry>& entries) {
+  doc.Keys({"weapons"});
+  if (!doc.Has("weapons")) doc.Fail("needs a \"weapons\" array");
+  const eng::DataNode list = doc.Member("weapons");
+  for (std::size_t i = 0; i < list.Size(); ++i) {
+    const eng::DataNode j = list.At(i);
+    j.Keys({"id", "name", "tag", "alsoOwnedBy", "price", "category", "kind", "power", "damage", "range", "grip",
+            "description", "template"});
+    if (!j.Has("id")) j.Fail("has no id");
+    WeaponEntry e;
+    e.id = j.Int("id", 0);
+    const eng::DataNode entry(j.json(), j.file(), j.path() + " (id " + std::to_string(e.id) + ")");
+    if (e.id < 0 || e.id >= WeaponCatalogue::kWeaponCount)
+      entry.Fail("id outside 0.." + std::to_string(WeaponCatalogue::kWeaponCount - 1));
+    for (const WeaponEntry& other : entries)
+      if (other.id == e.id) entry.Fail("id used twice");
+    e.name = entry.String("name", "");
+    if (e.name.empty()) entry.Fail("has no name");
+    e.tag = entry.String("tag", "");
+    e.alsoOwnedBy = entry.Strings("alsoOwnedBy");
+    e.price = entry.Int("price", 0);
+    if (e.price < 0) entry.Fail("negative price");
+    e.category = entry.Int("category", 0);
+    e.kind = entry.String("kind", "");
+    e.power = Stat(entry, "power");
+    e.damage = Stat(entry, "damage");
+    e.range = Stat(entry, "range");
+    e.grip = Stat(entry, "grip");
+    e.description = entry.String("description", "");
+    e.templateName = entry.String("template", "");
+    if (!e.tag.empty())
+      for (const WeaponEntry& other : entries)
+        if (other.tag == e.tag) entry.Fail("tag '" + e.tag + "' is already weapon " + std::to_string(other.id) + "'s");
+    entries.push_back(std::move(e));
+  }
+  std::sort(entries.begin(), entries.end(), [](const WeaponEntry& a, const WeaponEntry& b) { return a.id < b.id; });
 }
 
 }  // namespace
 
 WeaponCatalogue WeaponCatalogue::FromText(const std::string& text, const std::string& file) {
-  Json doc;
-  try {
-    doc = Json::parse(text, nullptr, true, true);
-  } catch (const Json::exception& e) {
-    Fail(file, "document", e.what());
-  }
-  auto list = doc.find("weapons");
-  if (list == doc.end() || !list->is_array()) Fail(file, "document", "needs a \"weapons\" array");
   WeaponCatalogue cat;
-  for (std::size_t i = 0; i < list->size(); ++i) {
-    const Json& j = (*list)[i];
-    std::string where = "weapons[" + std::to_string(i) + "]";
-    if (!j.is_object()) Fail(file, where, "is not an object");
-    if (!j.contains("id")) Fail(file, where, "has no id");
-    WeaponEntry e;
-    e.id = Get<int>(j, "id", 0, file, where);
-    where += " (id " + std::to_string(e.id) + ")";
-    if (e.id < 0 || e.id >= kWeaponCount) Fail(file, where, "id outside 0.." + std::to_string(kWeaponCount - 1));
-    if (cat.ById(e.id)) Fail(file, where, "id used twice");
-    e.name = Get<std::string>(j, "name", "", file, where);
-    if (e.name.empty()) Fail(file, where, "has no name");
-    e.tag = Get<std::string>(j, "tag", "", file, where);
-    e.alsoOwnedBy = Get<std::vector<std::string>>(j, "alsoOwnedBy", {}, file, where);
-    e.price = Get<int>(j, "price", 0, file, where);
-    if (e.price < 0) Fail(file, where, "negative price");
-    e.category = Get<int>(j, "category", 0, file, where);
-    e.kind = Get<std::string>(j, "kind", "", file, where);
-    e.power = Stat(j, "power", file, where);
-    e.damage = Stat(j, "damage", file, where);
-    e.range = Stat(j, "range", file, where);
-    e.grip = Stat(j, "grip", file, where);
-    e.description = Get<std::string>(j, "description", "", file, where);
-    e.templateName = Get<std::string>(j, "template", "", file, where);
-    if (!e.tag.empty())
-      for (const WeaponEntry& other : cat.entries_)
-        if (other.tag == e.tag) Fail(file, where, "tag '" + e.tag + "' is already weapon " + std::to_string(other.id) + "'s");
-    cat.entries_.push_back(std::move(e));
-    std::sort(cat.entries_.begin(), cat.entries_.end(), [](const WeaponEntry& a, const WeaponEntry& b) { return a.id < b.id; });
+  try {
+    const eng::Json doc = eng::ParseData(file, text);
+    Read(eng::DataNode(doc, file, ""), cat.entries_);
+  } catch (const eng::DataError& e) {
+    throw CatalogueError(e.what());
   }
   return cat;
 }
 
 WeaponCatalogue WeaponCatalogue::FromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw CatalogueError(path + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return FromText(text.str(), path);
+  std::string text;
+  if (!eng::ReadTextFile(path, text)) throw CatalogueError(path + ": cannot be read");
+  return FromText(text, path);
 }
 
 const WeaponCatalogue& WeaponCatalogue::Default() {

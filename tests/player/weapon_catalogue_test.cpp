@@ -103,9 +103,12 @@ TEST(WeaponCatalogueText, BadFilesNameTheEntry) {
       {R"({"weapons": [{"id": 1}]})", "no name"},
       {R"({"weapons": [{"name": "A"}]})", "no id"},
       {R"({"weapons": [{"id": 1, "name": "A", "tag": "X"}, {"id": 2, "name": "B", "tag": "X"}]})", "already"},
-      {R"({"weapons": [{"id": "one", "name": "A"}]})", "wrong type"},
-      {R"({"guns": []})", "weapons"},
-      {R"({"weapons": [)", "document"},
+      {R"({"weapons": [{"id": "one", "name": "A"}]})", "weapons[0].id: expected a whole number"},
+      {R"({"weapons": [{"id": 1, "name": "A", "prise": 5}]})", "weapons[0]: unknown key 'prise'"},
+      {R"({"weapons": [{"id": 1, "name": "A", "price": 1e10}]})", "price: expected a whole number within int range"},
+      {R"({"guns": []})", "unknown key 'guns'"},
+      {R"({})", "needs a \"weapons\" array"},
+      {R"({"weapons": [)", "line 1: syntax error"},
   };
   for (const Bad& c : cases) {
     try {

@@ -1,8 +1,5 @@
 #include "platform/animation/animation_assets.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/animation/data_error.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -31,12 +28,7 @@ bool AnimationAssets::ReadFile(const std::string& dir, const std::string& name, 
   if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
       name.find("..") != std::string::npos)
     return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  text = ss.str();
-  return true;
+  return ReadTextFile(path, text);
 }
 
 std::shared_ptr<const AnimatorController> AnimationAssets::Controller(const std::string& name) {
@@ -47,9 +39,9 @@ std::shared_ptr<const AnimatorController> AnimationAssets::Controller(const std:
     log::Error("no animator controller '", name, "' (looked for ", path, ")");
   } else {
     try {
-      c = AnimatorController::FromText(name, text);
+      c = AnimatorController::FromText(name, text, path);
     } catch (const AnimationDataError& e) {
-      log::Error(path, ": ", e.what());
+      log::Error(e.what());
     }
   }
   controllers_[name] = c;  // a failure is not retried every frame
@@ -64,9 +56,9 @@ std::shared_ptr<const AnimationClip> AnimationAssets::Clip(const std::string& na
     log::Error("no animation clip '", name, "' (looked for ", path, ")");
   } else {
     try {
-      c = AnimationClip::FromText(name, text);
+      c = AnimationClip::FromText(name, text, path);
     } catch (const AnimationDataError& e) {
-      log::Error(path, ": ", e.what());
+      log::Error(e.what());
     }
   }
   clips_[name] = c;

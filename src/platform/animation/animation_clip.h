@@ -50,9 +50,11 @@ struct AnimationClip {
   std::vector<AnimationCurve> curves;
   std::vector<ClipEvent> events;
 
-  // Throws AnimationDataError naming the clip and the place in it.
-  static std::shared_ptr<const AnimationClip> FromJson(const std::string& name, const Json& doc);
-  static std::shared_ptr<const AnimationClip> FromText(const std::string& name, const std::string& text);
+  // Throws AnimationDataError naming the file (when given), the clip and the place in it.
+  static std::shared_ptr<const AnimationClip> FromJson(const std::string& name, const Json& doc,
+                                                       const std::string& file = {});
+  static std::shared_ptr<const AnimationClip> FromText(const std::string& name, const std::string& text,
+                                                       const std::string& file = {});
 };
 
 // An entry of an Animation's clip list in a scene file: an asset name

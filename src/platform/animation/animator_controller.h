@@ -83,9 +83,11 @@ class AnimatorController {
   int FindState(std::string_view stateName) const;
   int FindParameter(std::string_view paramName) const;
 
-  // Throws AnimationDataError naming the controller and the place in it.
-  static std::shared_ptr<const AnimatorController> FromJson(const std::string& name, const Json& doc);
-  static std::shared_ptr<const AnimatorController> FromText(const std::string& name, const std::string& text);
+  // Throws AnimationDataError naming the file (when given), the controller and the place in it.
+  static std::shared_ptr<const AnimatorController> FromJson(const std::string& name, const Json& doc,
+                                                            const std::string& file = {});
+  static std::shared_ptr<const AnimatorController> FromText(const std::string& name, const std::string& text,
+                                                            const std::string& file = {});
 };
 
 }  // namespace eng

@@ -50,21 +50,18 @@ SceneObject* EventReceiver(SceneObject& animated, const ClipEvent& e) {
   return e.target.empty() ? &animated : animated.transform().Find(e.target);
 }
 
-std::vector<ClipEvent> ParseClipEvents(const Json& list, float length, const std::string& where) {
+std::vector<ClipEvent> ParseClipEvents(const DataNode& list, float length) {
   std::vector<ClipEvent> out;
-  if (!list.is_array()) animjson::Fail(where, "\"events\" must be an array");
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const std::string w = where + ".events[" + std::to_string(i) + "]";
-    const Json& e = animjson::Object(list[i], w);
-    animjson::CheckKeys(e, w, {"time", "normalizedTime", "function", "arg", "target"});
+  for (std::size_t i = 0; i < list.Size(); ++i) {
+    const DataNode e = list.At(i);
+    e.Keys({"time", "normalizedTime", "function", "arg", "target"});
     ClipEvent ev;
-    ev.function = animjson::String(e, "function", w);
-    if (e.contains("time") == e.contains("normalizedTime"))
-      animjson::Fail(w, "give either \"time\" (seconds) or \"normalizedTime\"");
-    ev.time = e.contains("time") ? animjson::Number(e, "time", 0, w) : animjson::Number(e, "normalizedTime", 0, w) * length;
-    if (ev.time < 0 || ev.time > length + 1e-4f) animjson::Fail(w, "event time lies outside the clip");
-    if (e.contains("arg")) ev.arg = animjson::ToArg(e["arg"], w);
-    if (e.contains("target")) ev.target = animjson::String(e, "target", w);
+    ev.function = e.String("function");
+    if (e.Has("time") == e.Has("normalizedTime")) e.Fail("give either \"time\" (seconds) or \"normalizedTime\"");
+    ev.time = e.Has("time") ? e.Number("time", 0) : e.Number("normalizedTime", 0) * length;
+    if (ev.time < 0 || ev.time > length + 1e-4f) e.Fail("event time lies outside the clip");
+    if (e.Has("arg")) ev.arg = e.Member("arg").AsArg();
+    if (e.Has("target")) ev.target = e.String("target");
     out.push_back(std::move(ev));
   }
   return out;

@@ -40,6 +40,6 @@ std::vector<CrossedEvent> CrossedEvents(const std::vector<ClipEvent>& events, fl
                                         double from, double to, bool includeFrom, std::size_t cap = 256);
 
 // Reads "events": [{"time": s | "normalizedTime": n, "function": "Op", "arg": v, "target": "path"}].
-std::vector<ClipEvent> ParseClipEvents(const Json& list, float length, const std::string& where);
+std::vector<ClipEvent> ParseClipEvents(const DataNode& list, float length);
 
 }  // namespace eng

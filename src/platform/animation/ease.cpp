@@ -132,8 +132,8 @@ void eng::reflect::Codec<eng::Ease>::Load(eng::Ease& v, const eng::Json& j, eng:
     }
     ctx.Fail("unknown ease " + j.dump());
   }
-  if (j.is_number_integer() && j.get<int>() >= 0 && j.get<int>() < kEaseCount) {
-    v = static_cast<Ease>(j.get<int>());
+  if (long long i = 0; ToInteger(j, 0, kEaseCount - 1, i)) {
+    v = static_cast<Ease>(i);
     return;
   }
   TypeError(ctx, "an ease name such as \"OutQuad\"", j);

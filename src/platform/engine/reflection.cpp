@@ -38,30 +38,15 @@ std::vector<const ClassInfo*> ClassRegistry::All() {
 
 namespace reflect {
 
-static std::string Kind(const Json& j) {
-  switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return "the number " + j.dump();
-    case Json::value_t::string: return "the string " + j.dump();
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    default: return "an unexpected value";
-  }
-}
-
 void TypeError(LoadContext& ctx, const char* expected, const Json& got) {
-  ctx.Fail(std::string("expected ") + expected + ", got " + Kind(got));
+  ctx.Fail(std::string("expected ") + expected + ", got " + DescribeValue(got));
   std::abort();  // Fail never returns
 }
 
 void LoadFloats(float* out, int n, const Json& j, LoadContext& ctx, const char* what) {
   if (!j.is_array() || static_cast<int>(j.size()) != n) TypeError(ctx, what, j);
   for (int i = 0; i < n; ++i) {
-    if (!j[static_cast<std::size_t>(i)].is_number()) TypeError(ctx, what, j);
-    out[i] = j[static_cast<std::size_t>(i)].get<float>();
+    if (!ToFloat(j[static_cast<std::size_t>(i)], out[i])) TypeError(ctx, what, j);
   }
 }
 

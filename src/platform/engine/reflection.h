@@ -2,9 +2,8 @@
 // One declaration per component class lists its fields (read from scene
 // files, copied with templates) and its operations (reached by named
 // messages, delayed calls and bindings). See SORTIE_COMPONENT / SORTIE_REGISTER.
-#include <nlohmann/json.hpp>
-
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/arg.h"
+#include "platform/engine/data_reader.h"
 #include "platform/engine/math.h"
 #include "platform/engine/object.h"
 
@@ -20,7 +20,6 @@ namespace eng {
 
 class Component;
 class SceneObject;
-using Json = nlohmann::json;
 
 // What a field loader needs from the scene loader: deferred references and
 // errors that name the file, object, component and field.
@@ -112,17 +111,36 @@ struct RecordTraits {
   static constexpr bool kIsRecord = false;
 };
 
+// Whole numbers must fit the field's type and numbers a float: a value that
+// does not is an error, never a wrapped or infinite one.
+template <typename T>
+void LoadInteger(T& v, const Json& j, LoadContext& ctx, const char* expected) {
+  using L = std::numeric_limits<T>;
+  constexpr long long kMax = L::max() > static_cast<unsigned long long>(std::numeric_limits<long long>::max())
+                                 ? std::numeric_limits<long long>::max()
+                                 : static_cast<long long>(L::max());
+  long long out = 0;
+  if (!ToInteger(j, static_cast<long long>(L::min()), kMax, out)) {
+    if (j.is_number())
+      ctx.Fail("expected a whole number from " + std::to_string(L::min()) + " to " + std::to_string(kMax) + ", got " +
+               DescribeValue(j));
+    TypeError(ctx, expected, j);
+  }
+  v = static_cast<T>(out);
+}
+
 template <typename T>
 struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
   static void Load(T& v, const Json& j, LoadContext& ctx) {
     if constexpr (std::is_same_v<T, bool>) {
+      long long i = 0;
       if (j.is_boolean()) v = j.get<bool>();
-      else if (j.is_number_integer()) v = j.get<int>() != 0;
+      else if (ToInteger(j, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max(), i)) v = i != 0;
       else TypeError(ctx, "true or false", j);
     } else if constexpr (std::is_integral_v<T>) {
-      if (j.is_number_integer()) v = j.get<T>();
-      else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<T>(j.get<double>()))) v = static_cast<T>(j.get<double>());
-      else TypeError(ctx, "a whole number", j);
+      LoadInteger(v, j, ctx, "a whole number");
+    } else if constexpr (std::is_same_v<T, float>) {
+      if (!ToFloat(j, v)) TypeError(ctx, "a number within float range", j);
     } else {
       if (j.is_number()) v = j.get<T>();
       else TypeError(ctx, "a number", j);
@@ -134,8 +152,9 @@ struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
 template <typename T>
 struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
   static void Load(T& v, const Json& j, LoadContext& ctx) {
-    if (!j.is_number_integer()) TypeError(ctx, "a whole number (enumeration value)", j);
-    v = static_cast<T>(j.get<int>());
+    int i = 0;
+    LoadInteger(i, j, ctx, "a whole number (enumeration value)");
+    v = static_cast<T>(i);
   }
   static void Remap(T&, const Remapper&) {}
 };

@@ -34,9 +34,9 @@ struct AsyncLoad {
 
 // A load that failed: names the file and, where known, the object path,
 // component and field, and what was wrong.
-class SceneLoadError : public std::runtime_error {
+class SceneLoadError : public DataError {
  public:
-  using std::runtime_error::runtime_error;
+  using DataError::DataError;
 };
 
 // Objects built by a load but not yet placed in any scene (no hooks ran).

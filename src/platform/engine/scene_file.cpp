@@ -1,6 +1,5 @@
 #include "platform/engine/scene_file.h"
 
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -45,14 +44,9 @@ struct Spot {
 
 Json ParseText(const std::string& file, const std::string& text) {
   try {
-    return Json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const Json::parse_error& e) {
-    std::size_t line = 1;
-    for (std::size_t i = 0; i < e.byte && i < text.size(); ++i)
-      if (text[i] == '\n') ++line;
-    std::string what = e.what();
-    if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
-    throw SceneLoadError(file + ": line " + std::to_string(line) + ": " + what);
+    return ParseData(file, text);
+  } catch (const DataError& e) {
+    throw SceneLoadError(e.what());
   }
 }
 
@@ -509,15 +503,7 @@ bool SceneLibrary::Read(const std::unordered_map<std::string, std::string>& mem,
   if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
       name.find("..") != std::string::npos)
     return false;
-  // Plain stdio: an ifstream costs more to open than this takes to read.
-  std::FILE* in = std::fopen(file.c_str(), "rb");
-  if (!in) return false;
-  text.clear();
-  char buf[16384];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) text.append(buf, n);
-  const bool ok = !std::ferror(in);
-  std::fclose(in);
-  return ok;
+  return ReadTextFile(file, text);
 }
 
 bool SceneLibrary::ReadScene(const std::string& name, std::string& file, std::string& text) const {

@@ -94,12 +94,11 @@ void Codec<Event>::Load(Event& v, const Json& j, LoadContext& ctx) {
     Binding& b = v.bindings[i];
     b.op = e["op"].get<std::string>();
     if (e.contains("arg")) {
-      const Json& a = e["arg"];
-      if (a.is_boolean()) b.arg = Arg(a.get<bool>());
-      else if (a.is_number_integer()) b.arg = Arg(a.get<int>());
-      else if (a.is_number()) b.arg = Arg(a.get<float>());
-      else if (a.is_string()) b.arg = Arg(a.get<std::string>());
-      else if (!a.is_null()) TypeError(ctx, "a number, true/false or a string as \"arg\"", a);
+      try {
+        b.arg = DataNode(e["arg"], {}, {}).AsArg();
+      } catch (const DataError&) {
+        TypeError(ctx, "a number within range, true/false or a string as \"arg\"", e["arg"]);
+      }
     }
     std::string path;
     SplitRef(e["target"].get<std::string>(), path, b.component);

@@ -6,9 +6,9 @@ namespace eng::reflect {
 
 void LoadNamedEnum(int& out, const Json& j, LoadContext& ctx, const char* const* names, int count) {
   if (j.is_number_integer()) {
-    const int v = j.get<int>();
-    if (v < 0 || v >= count) ctx.Fail("value " + std::to_string(v) + " is out of range 0.." + std::to_string(count - 1));
-    out = v;
+    long long v = 0;
+    if (!ToInteger(j, 0, count - 1, v)) ctx.Fail("value " + j.dump() + " is out of range 0.." + std::to_string(count - 1));
+    out = static_cast<int>(v);
     return;
   }
   if (j.is_string()) {

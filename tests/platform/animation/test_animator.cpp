@@ -490,6 +490,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadController{R"({"states": [ {"name": "A", "length": 1, "events": [ {"time": 2, "function": "F"} ]} ]})",
                       "outside the clip"},
         BadController{R"({"states": [ {"name": "A"} ], "anyState": [ {"to": "A"} ]})", "needs conditions"},
-        BadController{R"({"states": [ {"name": "A" ]})", "parse"}));
+        BadController{R"({"states": [ {"name": "A" ]})", "syntax error"}));
 
 }  // namespace
