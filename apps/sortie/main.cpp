@@ -38,6 +38,9 @@ int main(int argc, char** argv) {
           ->excludes(headless);
   cli.add_option("--at-frame", o.atFrame, "Frame to capture with --screenshot (default 1)")->check(CLI::PositiveNumber);
   cli.add_flag("--autoplay", o.autoplay, "Let the autoplay bot play, through the same virtual controls a player uses");
+  cli.add_option("--missions", o.missions,
+                 "With --autoplay: play N missions one after another, through the result screen's Next button")
+      ->check(CLI::PositiveNumber);
   cli.add_option("--mode", o.mode, "Go straight into play: 0 story, 1 team deathmatch, 2 environment")
       ->check(CLI::Range(0, 2));
   cli.add_option("--episode", o.episode, "With --mode: episode (0-based)")->check(CLI::NonNegativeNumber);

@@ -6,11 +6,12 @@
 #include "platform/engine/world.h"
 #include "platform/storage/prefs.h"
 
+#include <utility>
+
 void MMDataPersistenceHolderScript::Awake() { core::KeepFirstInstance(Instance, this); }
 
 eng::Routine MMDataPersistenceHolderScript::AddTotalCoins(int amount, eng::Ref<eng::Text> achievedCoinsTM) {
-  eng::Prefs::SetInt(keys::haveCoins, eng::Prefs::GetInt(keys::haveCoins) + amount);
-  return core::CountCoinsText(amount, +1, true, achievedCoinsTM);
+  return core::PayCoins(amount, std::move(achievedCoinsTM));
 }
 
 eng::Routine MMDataPersistenceHolderScript::ReductCash(int amount, eng::Ref<eng::Text> achievedCoinsTM) {

@@ -2,7 +2,16 @@
 
 #include "core/coin_counter.h"
 #include "core/saved_keys.h"
+#include "core/loading_screen.h"
 #include "core/sound_manager.h"
+#include "menu/on_rewarded_complete.h"
+#include "mission/game_manager.h"
+#include "mission/mission_complete_handler.h"
+#include "mission/mission_failed_handler.h"
+#include "mission/optional_services.h"
+#include "platform/engine/log.h"
+#include "platform/render/quality_settings.h"
+#include "platform/services/device_network.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/services/device_app.h"
@@ -12,6 +21,7 @@
 #include "platform/ui/image.h"
 #include "platform/render/screen_recorder.h"
 #include "player/camerarotate.h"
+#include "player/playercontroller.h"
 #include "player/playerrotate.h"
 #include "player/raycastfire.h"
 #include "player/weaponselector.h"
@@ -50,10 +60,14 @@ void GP_UIManagerScript::Awake() {
   SetFireState();
   // The player may be placed after the HUD is created, in any mode.
   Invoke("ToSetState", 1.0f);
+  selectedQualityID = eng::Prefs::GetInt(keys::GameQuality);
+  SetQuatlity(selectedQualityID);
 }
 
 void GP_UIManagerScript::OnEnable() {
   if (eng::Text* t = inGameCashCount.get()) t->SetText(std::to_string(eng::Prefs::GetInt(keys::haveCoins)));
+  if (eng::Slider* sl = controllerSensitivitySlider.get())
+    sl->SetValueWithoutNotify(eng::Prefs::GetFloat(keys::ControllerSensitivity));
   eng::ScreenRecorder::Opened(gameObject(), "hud");
 }
 
@@ -70,11 +84,21 @@ void GP_UIManagerScript::TriggerScreen(int screenID, float time) {
   StartCoroutine(ScreenRoutine(screenID, time));
 }
 
-void GP_UIManagerScript::TriggerScreenWithoutDelay(int screenID) { TriggerScreen(screenID, 0); }
+void GP_UIManagerScript::TriggerScreenWithoutDelay(int screenID) {
+  if (screenID == 0) mission::CallRemoteValues(gameObject().world(), "HideBanner");
+  TriggerScreen(screenID, 0);
+}
+
+void GP_UIManagerScript::TriggerOnPauseAd() { mission::CallAds(gameObject().world(), "PauseMenuAds"); }
+
+bool GP_UIManagerScript::ScreenShowing(int screenID) const {
+  const eng::SceneObject* s = Entry(Screens, screenID);
+  return s && s->activeInHierarchy();
+}
 
 eng::Routine GP_UIManagerScript::ScreenRoutine(int screenID, float time) {
   if (time > 0) co_await eng::WaitRealtime(time);
-  if (eng::SceneObject* failed = Entry(Screens, 2); failed && failed->activeInHierarchy()) co_return;
+  if (ScreenShowing(2)) co_return;
   if (eng::SceneObject* s = Entry(Screens, screenID)) {
     s->SetActive(true);
     static constexpr const char* kScreenNames[] = {"pause", "mission-complete", "mission-failed"};
@@ -104,6 +128,7 @@ void GP_UIManagerScript::BtnOnResumeClick() {
   if (eng::SceneObject* s = Entry(Screens, 0)) s->SetActive(false);
   ToSetTimeScle(true);
   ToSetOtherUI(true);
+  mission::CallRemoteValues(gameObject().world(), "ShowBannerTop");
 }
 
 void GP_UIManagerScript::ToSetOtherUI(bool toSet) {
@@ -199,9 +224,12 @@ void GP_UIManagerScript::TriggerBtnSFX(int sfxID) {
 
 void GP_UIManagerScript::Update() {
   if (!eng::Input::GetButtonDown("Pause")) return;
-  eng::SceneObject* pauseScreen = Entry(Screens, 0);
-  if (!isGamePause) TriggerScreenWithoutDelay(0);
-  else if (pauseScreen && pauseScreen->activeInHierarchy()) BtnOnResumeClick();
+  if (!isGamePause) {
+    TriggerScreenWithoutDelay(0);
+    TriggerOnPauseAd();
+  } else if (ScreenShowing(0)) {
+    BtnOnResumeClick();
+  }
 }
 
 // ---------------------------------------------------------------- crosshair
@@ -266,6 +294,165 @@ void GP_UIManagerScript::OnPrivacyPolicyClick() { eng::DeviceLinks::Open(privacy
 void GP_UIManagerScript::OnRateUsClick() { eng::DeviceLinks::Open(eng::DeviceApp::StoreLink()); }
 void GP_UIManagerScript::OnMoreGamesClick() { eng::DeviceLinks::Open(moreGamesURL); }
 
+// ---------------------------------------------------------------- quality, sensitivity, sprint
+
+void GP_UIManagerScript::ChangeGameQuality(int btnID) {
+  TriggerBtnSFX(0);
+  auto button = [this](int i) -> eng::Button* {
+    return i < static_cast<int>(btnQualityHandler.size()) ? btnQualityHandler[static_cast<std::size_t>(i)].get()
+                                                          : nullptr;
+  };
+  if (btnID == 0) {
+    if (selectedQualityID == 1)
+      if (eng::Button* b = button(0)) b->interactable = false;
+    selectedQualityID += 1;
+    if (eng::Button* b = button(1)) b->interactable = true;
+  } else if (btnID == 1) {
+    if (selectedQualityID == 1)
+      if (eng::Button* b = button(1)) b->interactable = false;
+    selectedQualityID -= 1;
+    if (eng::Button* b = button(0)) b->interactable = true;
+  }
+  SetQuatlity(selectedQualityID);
+}
+
+void GP_UIManagerScript::SetQuatlity(int QualityID) {
+  if (QualityID >= 0 && QualityID < eng::QualitySettings::kLevelCount) {
+    if (eng::Text* t = qualityNameTM.get()) t->SetText(eng::QualitySettings::LevelName(QualityID));
+    gameObject().world().Sys<eng::QualitySettings>().SetLevel(QualityID);
+  }
+  eng::Prefs::SetInt(keys::GameQuality, QualityID);
+}
+
+void GP_UIManagerScript::SetSensitivity(float value) {
+  eng::Slider* sl = controllerSensitivitySlider.get();
+  if (!sl) return;
+  sl->SetValue(value);
+  eng::Prefs::SetFloat(keys::ControllerSensitivity, sl->value);
+  defaultSensitivity = sl->value;
+}
+
+void GP_UIManagerScript::IncreaseSensitivity() {
+  TriggerBtnSFX(1);
+  if (eng::Slider* sl = controllerSensitivitySlider.get()) SetSensitivity(sl->value + 0.3f);
+}
+
+void GP_UIManagerScript::DecreaseSensitivity() {
+  TriggerBtnSFX(0);
+  if (eng::Slider* sl = controllerSensitivitySlider.get()) SetSensitivity(sl->value - 0.3f);
+}
+
+void GP_UIManagerScript::ToSetSensitivity(eng::Slider* slider) {
+  if (slider) eng::Prefs::SetFloat(keys::sensitivity, slider->value);
+}
+
+void GP_UIManagerScript::ToSetTouchSensitivity(float toSet) {
+  if (GameManagerScript* gm = GameManagerScript::Instance) gm->ToSetTouchSensitivity(toSet);
+  eng::Prefs::SetFloat(keys::sensitivity, toSet);
+}
+
+void GP_UIManagerScript::StartSprint() {
+  if (!_playercontroller) _playercontroller = gameObject().world().FindObjectOfType<playercontroller>();
+  playercontroller* pc = _playercontroller.get();
+  if (!pc) return;
+  pc->isRun = !pc->isRun;
+  if (eng::Image* img = btnRun.get()) img->SetColor(pc->isRun ? eng::Color(1, 0.92f, 0.016f, 1) : eng::Color::White());
+  SetActive(joystickNob, !pc->isRun);
+  SetActive(demoJoyStickNob, pc->isRun);
+}
+
+// ---------------------------------------------------------------- result buttons
+
+namespace {
+
+// The overlay's count, then `action`; straight away when there is no overlay.
+void ThroughLoading(std::function<void()> action) {
+  if (LoadingScreen* l = LoadingScreen::instance) l->ShowLoading(std::move(action));
+  else action();
+}
+
+constexpr const char* kMainMenuScene = "_MainMenu";
+
+}  // namespace
+
+int GP_UIManagerScript::NextMission(int mission) {
+  const int next = mission + 1;
+  return next >= 50 ? 1 : next;
+}
+
+void GP_UIManagerScript::OnBtnNextLevelCkick() {
+  eng::World& w = gameObject().world();
+  ThroughLoading([&w, scene = w.activeScene().name] {
+    MMDataPersistenceHolderScript* h = MMDataPersistenceHolderScript::Instance;
+    if (h && h->selectedMode == 2) w.LoadScene(kMainMenuScene);
+    if (h) h->selectedMission = NextMission(h->selectedMission);
+    if (SoundManagerScript* s = SoundManagerScript::Instance) s->TriggerBtnSFX(1);
+    mission::CallAds(w, "AdmobOnlyAds");
+    w.LoadScene(scene);
+  });
+}
+
+void GP_UIManagerScript::btnOnRestartClick() {
+  eng::World& w = gameObject().world();
+  if (mission::HaveRemoteValues(w) && (ScreenShowing(0) || ScreenShowing(2))) mission::CallAds(w, "AdmobOnlyAds");
+  TriggerBtnSFX(1);
+  ThroughLoading([&w, scene = w.activeScene().name] { w.LoadScene(scene); });
+}
+
+void GP_UIManagerScript::btnOnMMClick() {
+  eng::World& w = gameObject().world();
+  ThroughLoading([&w] { w.LoadScene(kMainMenuScene); });
+  TriggerBtnSFX(1);
+  mission::CallAds(w, "AdmobOnlyAds");
+}
+
+void GP_UIManagerScript::btnOnWeaponStoreClick() {
+  TriggerBtnSFX(1);
+  eng::World& w = gameObject().world();
+  ThroughLoading([&w] {
+    if (MMDataPersistenceHolderScript* h = MMDataPersistenceHolderScript::Instance) h->isWeaponStore = true;
+    w.LoadScene(kMainMenuScene);
+  });
+}
+
+void GP_UIManagerScript::WatchVideo_2xReward() {
+  if (!eng::DeviceNetwork::IsReachable()) return;
+  OnRewardedComplete::TypeofRewardE = RewardTypeEnum::DoubleCoin;
+  mission::CallAds(gameObject().world(), "ShowRewardedVideo");
+}
+
+void GP_UIManagerScript::CounterAfterDoubleEarn() {
+  eng::World& w = gameObject().world();
+  int amount = 0;
+  if (auto* failed = w.FindObjectOfType<MissionFailedHandlerScript>()) {
+    amount = failed->RewardedAmount;
+    cashTM = failed->achievedCoinsTM.get();
+    btnReward.Reset();
+  } else if (auto* complete = w.FindObjectOfType<MissionCompleteHandlerScript>()) {
+    amount = complete->RewardedAmount;
+    cashTM = complete->achievedCoinsTM.get();
+    btnReward = complete->btnRewarded.get();
+    SetActive(complete->btnHolder, true);
+    SetActive(complete->btnNoThanks, false);
+  } else {
+    return;
+  }
+  StartCoroutine(core::PayCoins(core::SaturatingAdd(core::SaturatingAdd(amount, amount), amount), cashTM));
+  SetActive(btnReward, false);
+}
+
+void GP_UIManagerScript::DoubleCashAd() {
+  if (eng::DeviceNetwork::IsReachable()) eng::Prefs::SetInt(keys::MissionCompletDouble, 1);
+}
+
+void GP_UIManagerScript::ClaimReward() {
+  if (eng::DeviceNetwork::IsReachable()) eng::Prefs::SetInt(keys::GiveMCReward, 1);
+}
+
+void GP_UIManagerScript::WatchadToGiveTrail() {
+  if (eng::DeviceNetwork::IsReachable()) eng::Prefs::SetInt(keys::GiveTrail, 1);
+}
+
 SORTIE_REGISTER(GP_UIManagerScript, SORTIE_FIELD(privacyPolicyURL), SORTIE_FIELD(rateUsURL), SORTIE_FIELD(moreGamesURL),
                 SORTIE_FIELD(Screens), SORTIE_FIELD(soloVictoryTag), SORTIE_FIELD(TDMPlayerUI),
                 SORTIE_FIELD(controllerUI), SORTIE_FIELD(HideScreenThingsForPanels),
@@ -279,7 +466,10 @@ SORTIE_REGISTER(GP_UIManagerScript, SORTIE_FIELD(privacyPolicyURL), SORTIE_FIELD
                 SORTIE_FIELD(crossHairImages), SORTIE_FIELD(onEnemyShootCrosshair),
                 SORTIE_FIELD(crosshairColorOnCompanion), SORTIE_FIELD(rayCast), SORTIE_FIELD(btnAutoFire),
                 SORTIE_FIELD(btnAutoFireGP), SORTIE_FIELD(btnFireObj), SORTIE_FIELD(btnAutoFireImage_),
-                SORTIE_FIELD(autoFireColor),
+                SORTIE_FIELD(autoFireColor), SORTIE_FIELD(btnQualityHandler), SORTIE_FIELD(selectedQualityID),
+                SORTIE_FIELD(qualityNameTM), SORTIE_FIELD(controllerSensitivitySlider), SORTIE_FIELD(btnRun),
+                SORTIE_FIELD(joystickNob), SORTIE_FIELD(demoJoyStickNob), SORTIE_FIELD(_playercontroller),
+                SORTIE_FIELD(isTestingRewardedVideo), SORTIE_FIELD(cashTM), SORTIE_FIELD(btnReward),
                 SORTIE_OP(TriggerScreenWithoutDelay), SORTIE_OP(BtnOnResumeClick), SORTIE_OP(ToSetTimeScle),
                 SORTIE_OP(IsGameStatus), SORTIE_OP(EnableSoloTag), SORTIE_OP(EnableSoloTagWithDelay),
                 SORTIE_OP(AddInGameCashCounter), SORTIE_OP(TriggerPopUpMessage), SORTIE_OP(DisablePopUp),
@@ -290,4 +480,9 @@ SORTIE_REGISTER(GP_UIManagerScript, SORTIE_FIELD(privacyPolicyURL), SORTIE_FIELD
                 SORTIE_OP(OnRateUsClick), SORTIE_OP(OnMoreGamesClick), SORTIE_OP(ResetTrailData),
                 SORTIE_OP(SetDefaultSensitivity), SORTIE_OP(SetCrossHairOnEnemy), SORTIE_OP(SetCrossHairOnCompanion),
                 SORTIE_OP(OnEnemyShootCrossHair), SORTIE_OP(OnAutoFireClick), SORTIE_OP(SetFireState),
-                SORTIE_OP(ToSetState))
+                SORTIE_OP(ToSetState), SORTIE_OP(TriggerOnPauseAd), SORTIE_OP(ChangeGameQuality),
+                SORTIE_OP(SetQuatlity), SORTIE_OP(IncreaseSensitivity), SORTIE_OP(DecreaseSensitivity),
+                SORTIE_OP(ToSetTouchSensitivity), SORTIE_OP(StartSprint), SORTIE_OP(OnBtnNextLevelCkick),
+                SORTIE_OP(btnOnRestartClick), SORTIE_OP(btnOnMMClick), SORTIE_OP(btnOnWeaponStoreClick),
+                SORTIE_OP(WatchVideo_2xReward), SORTIE_OP(CounterAfterDoubleEarn), SORTIE_OP(DoubleCashAd),
+                SORTIE_OP(ClaimReward), SORTIE_OP(WatchadToGiveTrail))

@@ -7,11 +7,14 @@
 
 #include "core/mm_data_persistence_holder.h"
 #include "platform/engine/component.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 
 class camerarotate;
+class playercontroller;
 class playerrotate;
 class raycastfire;
 class weaponselector;
@@ -62,6 +65,20 @@ class GP_UIManagerScript : public eng::Component {
   std::vector<eng::Ref<eng::SceneObject>> btnFireObj;     // element 0 is scaled with the state
   eng::Ref<eng::Image> btnAutoFireImage_;
   eng::Color autoFireColor{1.0f, 0.55f, 0.1f, 1};
+  // Quality switch: buttons up (0) and down (1) and the level's name.
+  std::vector<eng::Ref<eng::Button>> btnQualityHandler;
+  int selectedQualityID = 0;
+  eng::Ref<eng::Text> qualityNameTM;
+  eng::Ref<eng::Slider> controllerSensitivitySlider;  // look sensitivity
+  // Sprint: the run button and the two stick knobs it swaps.
+  eng::Ref<eng::Image> btnRun;
+  eng::Ref<eng::SceneObject> joystickNob;
+  eng::Ref<eng::SceneObject> demoJoyStickNob;
+  eng::Ref<playercontroller> _playercontroller;  // found in the scene when unset
+  bool isTestingRewardedVideo = false;
+  // Remembered by the double-reward flow.
+  eng::Ref<eng::Text> cashTM;
+  eng::Ref<eng::SceneObject> btnReward;
 
   void Awake() override;
   void OnEnable() override;
@@ -71,7 +88,11 @@ class GP_UIManagerScript : public eng::Component {
   // Opens screen `screenID` after `time` seconds of real time (nothing while
   // the mission-failed screen is up).
   void TriggerScreen(int screenID, float time);
+  // For the pause screen (0) the banner ad is hidden first.
   void TriggerScreenWithoutDelay(int screenID);
+  // The pause interstitial placement.
+  void TriggerOnPauseAd();
+  // Closes the pause screen and shows the top banner again.
   void BtnOnResumeClick();
   // true resumes (scale 1), false pauses (scale 0.00001).
   void ToSetTimeScle(bool toSet);
@@ -116,7 +137,37 @@ class GP_UIManagerScript : public eng::Component {
   // Only the ray firer's flag (1 s after creation, once the player is placed).
   void ToSetState();
 
+  // Quality: button 0 one level up, button 1 one down; SetQuatlity applies
+  // levels 0..2 ("LOW", "MEDIUM", "HIGH") and saves any value as "GameQuality".
+  void ChangeGameQuality(int btnID);
+  void SetQuatlity(int QualityID);
+  // The sensitivity slider by +0.3 / -0.3, saved as "ControllerSensitivity".
+  void IncreaseSensitivity();
+  void DecreaseSensitivity();
+  void ToSetSensitivity(eng::Slider* slider);
+  void ToSetTouchSensitivity(float toSet);
+  // The run toggle of the player controller, with the run button's look.
+  void StartSprint();
+
+  // Result-screen buttons (the pause screen uses restart and home too). Each
+  // goes through the loading overlay.
+  void OnBtnNextLevelCkick();
+  void btnOnRestartClick();
+  void btnOnMMClick();
+  void btnOnWeaponStoreClick();
+  // The double-reward video (with a network), and its payout: three times
+  // the mission's reward on top of the reward already paid.
+  void WatchVideo_2xReward();
+  void CounterAfterDoubleEarn();
+  void DoubleCashAd();
+  void ClaimReward();
+  void WatchadToGiveTrail();
+  // The mission index that follows `mission` (49 goes on to 1).
+  static int NextMission(int mission);
+
  private:
   eng::Routine ScreenRoutine(int screenID, float time);
   void SetFaded(bool faded);
+  bool ScreenShowing(int screenID) const;
+  void SetSensitivity(float value);
 };

@@ -27,7 +27,19 @@ class MissionFailedHandlerScript : public eng::Component {
 
   void OnEnable() override;
 
-  // Pays RewardedAmount into keys::haveCoins and counts achievedCoinsTM up to it
-  // (the screen's animation event).
+  // The screen's clip events (through SoloMissionCompleteAnimatorEventHandler):
+  // the kill and headshot texts count on from the numbers shown, and
+  // AddReward pays RewardedAmount into keys::haveCoins while counting
+  // achievedCoinsTM up to it.
+  void AddKills();
+  void AddHeadshot();
   void AddReward();
+
+  bool rewardPaid() const { return rewardPaid_; }
+  bool rewardCounted() const { return rewardCounted_; }
+
+ private:
+  eng::Routine PayRoutine();
+  bool rewardPaid_ = false;
+  bool rewardCounted_ = false;
 };

@@ -5,12 +5,16 @@
 
 #include "mission/game_manager.h"
 #include "mission/gp_ui_manager.h"
+#include "mission/mission_complete_handler.h"
+#include "mission/mission_failed_handler.h"
 #include "platform/engine/world.h"
 #include "platform/input/input_system.h"
 #include "platform/input/scripted_input.h"
 #include "platform/navigation/navigation_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
 #include "player/camerarotate.h"
 #include "player/generic_shooter.h"
 #include "player/playercontroller.h"
@@ -95,20 +99,88 @@ void AutoplayBot::UpdateResult() {
   if (result_.finished()) return;
   eng::World& w = gameObject().world();
   GameManagerScript* gm = GameManagerScript::Instance.get();
-  if (!gm) return;
+  if (!gm || result_.finished()) return;
+  if (mission_.get() != gm) {
+    // A mission scene (re)loaded: its player and enemies are new.
+    mission_.Reset(gm);
+    player_.Reset();
+  }
   result_.kills = gm->totalKilledEnemies;
   result_.killTarget = gm->totalInLevelEnemy;
   result_.headshots = gm->totalHeadshot;
   result_.gameTime = w.time().time - w.time().sceneLoadTime;
   if (gm->victoryDeclared()) {
     result_.outcome = AutoplayResult::Outcome::Victory;
-    return;
-  }
-  if (GP_UIManagerScript* hud = GP_UIManagerScript::instance.get()) {
+  } else if (GP_UIManagerScript* hud = GP_UIManagerScript::instance.get()) {
     if (hud->Screens.size() > 2)
       if (eng::SceneObject* failed = hud->Screens[2].get(); failed && failed->activeInHierarchy())
         result_.outcome = AutoplayResult::Outcome::Defeat;
   }
+  if (result_.finished()) finishedAt_ = w.time().unscaledTime;
+}
+
+namespace {
+
+// The coins a result screen has finished paying, or -1 while it has not.
+template <typename Screen>
+int PaidBy(eng::World& w) {
+  const Screen* s = w.FindObjectOfType<Screen>();
+  return s && s->rewardCounted() ? s->RewardedAmount : -1;
+}
+
+// Presses and releases on the middle of a button, as a finger would; the
+// UI system takes it at the next frame's start.
+bool Press(eng::World& w, const eng::SceneObject* button) {
+  if (!button || !button->activeInHierarchy()) return false;
+  eng::Rect local;
+  eng::Affine2 toScreen;
+  eng::ResolveUI(*button, local, toScreen);
+  const eng::Vec2 at = toScreen.Apply(local.center());
+  eng::UISystem& ui = w.Sys<eng::UISystem>();
+  ui.PointerDown(0, at);
+  ui.PointerUp(0, at);
+  return true;
+}
+
+}  // namespace
+
+void AutoplayBot::AfterResult() {
+  eng::World& w = gameObject().world();
+  const double now = w.time().unscaledTime;
+  if (!recorded_) {
+    const bool won = result_.victory();
+    const int paid = won ? PaidBy<MissionCompleteHandlerScript>(w) : PaidBy<MissionFailedHandlerScript>(w);
+    const bool timedOut = now - finishedAt_ > payTimeout;
+    if (paid < 0 && !timedOut) return;
+    result_.coins = paid;
+    results_.push_back(result_);
+    recorded_ = true;
+    if (!won || static_cast<int>(results_.size()) >= missions) {
+      done_ = true;
+      return;
+    }
+    nextPress_ = now;
+  }
+  if (done_) return;
+  // Still on the result screen: press "Next" (again, should a press be lost).
+  if (GameManagerScript::Instance.get() == mission_.get() && now >= nextPress_) {
+    const auto* screen = w.FindObjectOfType<MissionCompleteHandlerScript>();
+    if (screen && Press(w, screen->btnNextLevel.get())) nextPress_ = now + 5;
+    else nextPress_ = now + 0.5;
+  }
+  if (GameManagerScript::Instance && GameManagerScript::Instance.get() != mission_.get()) StartNextMission();
+}
+
+void AutoplayBot::StartNextMission() {
+  result_ = AutoplayResult{};
+  recorded_ = false;
+  player_.Reset();
+  target_.Reset();
+  enemies_.clear();
+  path_.clear();
+  fireHeld_ = aimHeld_ = false;
+  nextLook_ = nextPlan_ = nextGrenade_ = nextKit_ = nextReload_ = nextSwitch_ = 0;
+  lastSeenTarget_ = -1;
 }
 
 bool AutoplayBot::Sees(const eng::Vec3& from, const eng::Vec3& point, const eng::SceneObject& root) const {
@@ -373,6 +445,7 @@ void AutoplayBot::LateUpdate() {
     SetFire(false);
     SetAim(false);
     Move(eng::Vec3(0), 0);
+    AfterResult();
     return;
   }
   if (!FindPlayer() || !player_->isActiveAndEnabled()) {
@@ -401,4 +474,4 @@ void AutoplayBot::LateUpdate() {
 
 SORTIE_REGISTER(AutoplayBot, SORTIE_FIELD(passive), SORTIE_FIELD(turnSpeed), SORTIE_FIELD(engageRange),
                 SORTIE_FIELD(headshotRange), SORTIE_FIELD(preferredRange), SORTIE_FIELD(lookInterval),
-                SORTIE_FIELD(useGrenades))
+                SORTIE_FIELD(useGrenades), SORTIE_FIELD(missions), SORTIE_FIELD(payTimeout))

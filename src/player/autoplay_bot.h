@@ -15,7 +15,11 @@
 //   std::puts(bot->result().Line().c_str());
 //
 // The result: victory when the mission manager declares it, defeat when the
-// mission-failed screen comes up (the player died).
+// mission-failed screen comes up (the player died). After either it waits
+// for the result screen to pay the mission's coins and records the mission;
+// after a win it presses the screen's "Next" button while `missions` asks
+// for more, and plays the next mission the same way. done() once the last
+// mission is recorded (or a mission is lost).
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -39,9 +43,15 @@ class AutoplayBot : public eng::Component {
   float preferredRange = 14;   // closes in beyond it, backs off well inside it
   float lookInterval = 0.2f;   // seconds between looks around
   bool useGrenades = true;
+  int missions = 1;            // missions to play, one after another through "Next"
+  float payTimeout = 60;       // real seconds to wait for a result screen to pay
 
   void LateUpdate() override;
+  // The mission in play (finished once won or lost).
   const AutoplayResult& result() const { return result_; }
+  // The missions recorded so far, each with the coins its result screen paid.
+  const std::vector<AutoplayResult>& results() const { return results_; }
+  bool done() const { return done_; }
 
  private:
   struct Enemy {
@@ -56,6 +66,10 @@ class AutoplayBot : public eng::Component {
 
   bool FindPlayer();
   void UpdateResult();
+  // After the mission's end: waits for the payment, records the mission and
+  // presses "Next" or stops.
+  void AfterResult();
+  void StartNextMission();
   void Look();  // refreshes enemies_
   bool Sees(const eng::Vec3& from, const eng::Vec3& point, const eng::SceneObject& root) const;
   void Steer(float dt);
@@ -75,6 +89,12 @@ class AutoplayBot : public eng::Component {
   eng::Ref<eng::SceneObject> camera_;
 
   AutoplayResult result_;
+  std::vector<AutoplayResult> results_;
+  bool done_ = false;
+  bool recorded_ = false;       // result_ is in results_
+  double finishedAt_ = 0;       // real time of the mission's end
+  double nextPress_ = 0;        // real time of the next press of "Next"
+  eng::Ref<eng::Component> mission_;  // the mission manager of the mission in play
   std::vector<Enemy> enemies_;
   eng::Ref<eng::SceneObject> target_;
   double nextLook_ = 0;

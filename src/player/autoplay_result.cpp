@@ -4,8 +4,10 @@
 
 std::string AutoplayResult::Line() const {
   const char* what = outcome == Outcome::Victory ? "victory" : outcome == Outcome::Defeat ? "defeat" : "unfinished";
-  char buf[160];
-  std::snprintf(buf, sizeof buf, "autoplay: %s, kills %d/%d, headshots %d, game time %.1f s", what, kills, killTarget,
-                headshots, gameTime);
+  char coinsPart[32] = "";
+  if (coins >= 0) std::snprintf(coinsPart, sizeof coinsPart, ", coins %d", coins);
+  char buf[200];
+  std::snprintf(buf, sizeof buf, "autoplay: %s, kills %d/%d, headshots %d%s, game time %.1f s", what, kills, killTarget,
+                headshots, coinsPart, gameTime);
   return buf;
 }

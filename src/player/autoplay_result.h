@@ -10,10 +10,12 @@ struct AutoplayResult {
   int headshots = 0;
   int shotsFired = 0; // frames the bot held the trigger on a target
   int grenades = 0;   // grenades thrown
+  int coins = -1;     // what the result screen paid (-1: not paid)
   double gameTime = 0;  // game seconds since the mission scene loaded
 
   bool finished() const { return outcome != Outcome::Running; }
   bool victory() const { return outcome == Outcome::Victory; }
-  // "autoplay: victory, kills 5/5, headshots 2, game time 84.3 s"
+  // "autoplay: victory, kills 5/5, headshots 2, coins 3200, game time 84.3 s"
+  // (no coins part before the result screen has paid)
   std::string Line() const;
 };

@@ -21,6 +21,7 @@
 #include "platform/kits/soldier_hit_box.h"
 #include "player/autoplay_bot.h"
 #include "player/playercontroller.h"
+#include "platform/storage/prefs.h"
 
 namespace {
 
@@ -105,6 +106,21 @@ TEST_P(AutoplayStory, PlaysTheMissionToItsEnd) {
     ASSERT_GT(hud->Screens.size(), 2u);
     EXPECT_TRUE(hud->Screens[2] && hud->Screens[2]->activeInHierarchy()) << "the mission-failed screen is up";
   }
+  // The result screen pays the attempt (a lost one too) before the bot stops;
+  // only a win of the newest unlocked mission moves the episode on (a fresh
+  // store has mission 0 of each episode unlocked, so winning 1-3 pays but
+  // unlocks nothing).
+  const int progressBefore = eng::Prefs::GetInt("Episode_" + std::to_string(c.episode));
+  const int coinsBefore = eng::Prefs::GetInt("haveCoins");
+  for (int frames = 0; !bot->done() && frames < 60 * 60; ++frames) world.Step(1 / 60.f);
+  ASSERT_TRUE(bot->done());
+  ASSERT_EQ(bot->results().size(), 1u);
+  const int paid = 400 * r.kills + 600 * r.headshots;
+  EXPECT_EQ(bot->results()[0].coins, paid);
+  EXPECT_EQ(eng::Prefs::GetInt("haveCoins"), coinsBefore + paid);
+  const bool unlocks = c.expected == AutoplayResult::Outcome::Victory && c.mission == 0;
+  EXPECT_EQ(progressBefore, 0);
+  EXPECT_EQ(eng::Prefs::GetInt("Episode_" + std::to_string(c.episode)), unlocks ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Missions, AutoplayStory,

@@ -89,8 +89,8 @@ TEST_F(PlayerScenesTest, DeathInTheSoloMissionEndsOnTheFailedScreenWithTheAttemp
   EXPECT_FALSE(Any("HUD/FailedScreen")->activeSelf());
   RunFor(2.5f);
   EXPECT_TRUE(Any("HUD/FailedScreen")->activeSelf());
-  EXPECT_EQ(Any("HUD/FailedScreen/Kills")->GetComponent<eng::Text>()->text, "2");
-  EXPECT_EQ(Any("HUD/FailedScreen/Headshots")->GetComponent<eng::Text>()->text, "1");
+  EXPECT_EQ(Any("HUD/FailedScreen/Panel/Kills/Value")->GetComponent<eng::Text>()->text, "2");
+  EXPECT_EQ(Any("HUD/FailedScreen/Panel/Headshots/Value")->GetComponent<eng::Text>()->text, "1");
   EXPECT_TRUE(GP_UIManagerScript::instance->isGamePause);
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+// The payout point of every rewarded video: the caller sets the pending
+// reward type before it asks the ad layer for a video, and the ad network's
+// adapter calls GiveReward when the video has been watched to the end. A
+// video that is closed early never calls it, so it pays nothing.
+#include "platform/engine/component.h"
+
+enum class RewardTypeEnum { FreeCash = 0, DoubleCoin = 1 };
+
+class OnRewardedComplete : public eng::Component {
+  SORTIE_COMPONENT(OnRewardedComplete, eng::Component)
+ public:
+  static inline eng::Ref<OnRewardedComplete> instance;
+  // The reward the next completed video pays; it keeps its value for the run.
+  static inline RewardTypeEnum TypeofRewardE = RewardTypeEnum::FreeCash;
+
+  // The first copy survives scene loads; a later one removes its object.
+  void Awake() override;
+  // Pays the pending reward: the mission result's extra three rewards, or the
+  // menu hub's free coins.
+  void GiveReward();
+};
