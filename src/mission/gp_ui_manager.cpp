@@ -101,8 +101,11 @@ eng::Routine GP_UIManagerScript::ScreenRoutine(int screenID, float time) {
   if (ScreenShowing(2)) co_return;
   if (eng::SceneObject* s = Entry(Screens, screenID)) {
     s->SetActive(true);
-    static constexpr const char* kScreenNames[] = {"pause", "mission-complete", "mission-failed"};
-    eng::ScreenRecorder::Opened(*s, screenID >= 0 && screenID < 3 ? kScreenNames[screenID] : "screen");
+    // The complete screen puts itself on record (the banner opens it too); the
+    // failed screen's counting takes 2 s.
+    if (screenID == 0) eng::ScreenRecorder::Opened(*s, "pause");
+    else if (screenID == 2) eng::ScreenRecorder::Opened(*s, "mission-failed", 2.5f);
+    else if (screenID != 1) eng::ScreenRecorder::Opened(*s, "screen");
   }
   ToSetTimeScle(false);
   ToSetOtherUI(false);

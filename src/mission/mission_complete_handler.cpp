@@ -7,6 +7,7 @@
 #include "mission/optional_services.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "platform/render/screen_recorder.h"
 #include "platform/storage/prefs.h"
 
 namespace {
@@ -46,6 +47,8 @@ void MissionCompleteHandlerScript::OnEnable() {
   if (mission == kLastMission) SetActive(btnNext, true);
   if (SoundManagerScript* s = SoundManagerScript::Instance) s->TriggerMusic(2);
   if (mission::HaveRemoteValues(w)) mission::CallAds(w, "MissionOverAds");
+  // On record once the clip has counted everything up and the coins have flown.
+  eng::ScreenRecorder::Opened(gameObject(), "mission-complete", 3.0f);
 }
 
 void MissionCompleteHandlerScript::AddKills() { StartCoroutine(core::CountUpByOne(tKIlls, totalKillTM)); }
