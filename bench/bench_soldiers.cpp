@@ -6,9 +6,10 @@
 // wall second (the mission's speed as a multiple of real time), with the
 // scene load (whole) and without it (play).
 //
-// BM_FrameWithTenTacticalSoldiersFighting: one frame of a yard where two
-// squads of five fight across crates (sight rays, cover, bursts, bullets,
-// navigation), the engine's own frame work included; nobody dies.
+// BM_FrameWithTacticalSoldiersFighting/N: one frame of a yard where two
+// squads of N/2 fight across crates (sight rays, cover, bursts, bullets,
+// navigation), the engine's own frame work included; nobody dies. /8 is the
+// figure bench/mission_speed.sh compares across builds.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -78,15 +79,16 @@ std::string Crates() {
   return s + "] }";
 }
 
-void BM_FrameWithTenTacticalSoldiersFighting(benchmark::State& state) {
+void BM_FrameWithTacticalSoldiersFighting(benchmark::State& state) {
   eng::log::SetLevel(eng::LogLevel::Error);
   eng::World w(3);
   w.scenes().AddSceneJson("yard", Crates());
   w.LoadScene("yard");
-  for (int i = 0; i < 10; ++i) {
-    const bool blue = i < 5;
+  const int soldiers = static_cast<int>(state.range(0)), squad = soldiers / 2;
+  for (int i = 0; i < soldiers; ++i) {
+    const bool blue = i < squad;
     eng::SceneObject* t = w.Template(blue ? "enemy_tactical_companion" : "enemy_tactical");
-    const eng::Vec3 at(-16.0f + 8.0f * static_cast<float>(i % 5), 0, blue ? -20.0f : 20.0f);
+    const eng::Vec3 at(-16.0f + 8.0f * static_cast<float>(i % squad), 0, blue ? -20.0f : 20.0f);
     eng::SceneObject* o = w.Instantiate(*t, at, eng::EulerDeg(0, blue ? 0.0f : 180.0f, 0));
     o->GetComponent<eng::SoldierHealth>()->health = 1e9f;
   }
@@ -102,7 +104,7 @@ void BM_FrameWithTenTacticalSoldiersFighting(benchmark::State& state) {
   state.counters["shots"] = shots;
   state.counters["in_cover"] = inCover;
 }
-BENCHMARK(BM_FrameWithTenTacticalSoldiersFighting)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithTacticalSoldiersFighting)->Arg(8)->Arg(10)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 // sortie: the game, in a window or headless, and its preference tool.
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
 #include "options.h"
@@ -82,7 +84,19 @@ int main(int argc, char** argv) {
 
   try {
     if (*prefs) return app::RunPrefsCommand(o.prefsFile, verb, prefsArgs);
-    return app::RunGame(o);
+    const int code = app::RunGame(o);
+    // What must outlive a run (the preference store, the window, sound) is
+    // closed by now. The process-wide caches (expanded scene and template
+    // files, clips, class tables) go with the process instead of being taken
+    // apart node by node, a tenth of a short headless run. Sanitized builds
+    // exit the long way, so the leak check still sees everything.
+#if !defined(__SANITIZE_ADDRESS__)
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
+#endif
+    return code;
   } catch (const std::exception& e) {
     std::cerr << "sortie: " << e.what() << "\n";
     return 1;

@@ -167,9 +167,15 @@ bool ReadClipFormat(Bytes b, ClipFormat& out, std::string& error) {
 }
 
 bool ReadClipFormatFile(const std::filesystem::path& file, ClipFormat& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return Fail(error, "cannot open " + file.string());
-  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // One read of the whole file (a character at a time was most of a scene's
+  // clip lookups).
+  const std::streamoff size = in.tellg();
+  std::vector<unsigned char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+    return Fail(error, "cannot read " + file.string());
   if (!ReadClipFormat(bytes, out, error)) {
     error = file.string() + ": " + error;
     return false;
