@@ -17,6 +17,7 @@
 #include "platform/ui/ui_system.h"
 #include "player/camerarotate.h"
 #include "player/generic_shooter.h"
+#include "player/in_game_weapon_pickup.h"
 #include "player/playercontroller.h"
 #include "player/playerrotate.h"
 #include "player/raycastfire.h"
@@ -28,6 +29,7 @@ constexpr int kEnemyLayer = raycastfire::kEnemyLayer;
 constexpr int kPlayerLayer = 8;
 constexpr int kWeaponLayer = 9;
 constexpr float kSearchRadius = 120;
+constexpr float kPickupSearch = 60;
 constexpr float kLeadGain = 0.35f;  // per frame, of the view's lag behind the point
 constexpr float kMaxLead = 4;       // degrees
 
@@ -60,7 +62,27 @@ genericShooter* HeldGun(weaponselector* sel) {
   return w && w->activeInHierarchy() ? w->GetComponentInChildren<genericShooter>() : nullptr;
 }
 
+// A gun with nothing left to fire, or about to be.
+bool RunningDry(const genericShooter* gun) { return gun && gun->ammo <= 0 && gun->currentammo <= gun->clipSize / 4; }
+
 }  // namespace
+
+eng::SceneObject* AutoplayBot::WeaponPickupInSight(const eng::Vec3& me) const {
+  // What a person sees: a pickup that shows a gun (not the ones that show
+  // nothing, not a grenade or a kit).
+  eng::SceneObject* best = nullptr;
+  float bestDistance = kPickupSearch;
+  for (InGameWeaponPickupScript* p : gameObject().world().FindObjectsOfType<InGameWeaponPickupScript>()) {
+    if (!p->available() || !p->HoldsWeapon() || p->OfferedWeapon() < 0) continue;
+    if (!p->pickupEffect || !p->pickupEffect->activeSelf()) continue;
+    const float d = glm::length(p->transform().position() - me);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = &p->gameObject();
+    }
+  }
+  return best;
+}
 
 AutoplayBot* AutoplayBot::Attach(eng::World& world) {
   eng::SceneObject* o = world.CreateObject("AutoplayBot");
@@ -327,12 +349,19 @@ void AutoplayBot::Steer(float dt) {
         tgt->body = c->worldShape().position();
     }
   }
-  const bool fighting = tgt && tgt->visible && now - lastSeenTarget_ < 0.5;
+  genericShooter* gun = HeldGun(weapons_.get());
+  // Running dry with a gun lying in sight: fetch it first, and fight on the
+  // way only while the clip still holds rounds.
+  eng::SceneObject* pickup = !passive && RunningDry(gun) ? WeaponPickupInSight(me) : nullptr;
+  const bool fighting = tgt && tgt->visible && now - lastSeenTarget_ < 0.5 && !(pickup && gun->currentammo <= 0);
 
-  // Where to go: the target, else the nearest enemy the bot knows of.
+  // Where to go: a gun to pick up, the target, else the nearest enemy the bot knows of.
   eng::Vec3 goal = me;
   bool hasGoal = false;
-  if (target_) {
+  if (pickup) {
+    goal = pickup->transform().position();
+    hasGoal = true;
+  } else if (target_) {
     goal = lastTargetPos_;
     hasGoal = true;
   } else {
@@ -369,9 +398,8 @@ void AutoplayBot::Steer(float dt) {
     Tap("Jump");
   }
 
-  genericShooter* gun = HeldGun(weapons_.get());
-  // A dry gun (clip and reserve empty): on to the next weapon of the loadout.
-  if (!passive && gun && gun->currentammo <= 0 && gun->ammo <= 0 && !gun->isreloading && now >= nextSwitch_) {
+  // A dry gun (clip and reserve empty) and none to pick up: on to the next weapon of the loadout.
+  if (!passive && !pickup && gun && gun->currentammo <= 0 && gun->ammo <= 0 && !gun->isreloading && now >= nextSwitch_) {
     nextSwitch_ = now + 2;
     Tap("Inventory");
   }

@@ -8,7 +8,8 @@
 // on. It walks toward the nearest enemy, strafes while it fights, turns and
 // pitches the view onto a head or a chest and fires while the crosshair is on
 // it, reloads between fights, throws a grenade at an enemy hiding behind
-// cover, and uses a health kit when low.
+// cover, uses a health kit when low, and fetches a gun lying in sight (a
+// dead enemy's, or one placed in the level) when its own runs dry.
 //
 //   AutoplayBot* bot = AutoplayBot::Attach(world);
 //   while (!bot->result().finished()) world.Step(1 / 60.f);
@@ -76,6 +77,8 @@ class AutoplayBot : public eng::Component {
   void Move(const eng::Vec3& worldDir, float dt);
   void AimAt(const eng::Vec3& point, float dt);
   bool CrosshairOnEnemy() const;
+  // The nearest pickup within reach that shows a gun, or null.
+  eng::SceneObject* WeaponPickupInSight(const eng::Vec3& me) const;
   eng::Vec3 ViewPosition() const;
   eng::Vec3 ViewForward() const;
   void SetFire(bool on);

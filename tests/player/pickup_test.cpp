@@ -1,0 +1,130 @@
+// Pickups lying in a mission, with the "Controller" scene's player and HUD:
+// what each slot pays when the player walks in, that it pays once, and that
+// the pickup shown where an enemy fell can be shown again once taken.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/saved_keys.h"
+#include "mission/game_manager.h"
+#include "platform/physics/collider.h"
+#include "platform/storage/prefs.h"
+#include "player/controller_fixture.h"
+#include "player/generic_shooter.h"
+#include "player/autoplay_bot.h"
+#include "player/in_game_weapon_pickup.h"
+
+namespace {
+
+class PickupTest : public playertest::ControllerTest {
+ protected:
+  void Load() {
+    eng::Prefs::SetInt(keys::haveGrenades, 2);
+    eng::Prefs::SetInt(keys::haveHealthKit, 1);
+    LoadController(0, R"({ "name": "Pickup", "template": "weapon_pickup", "position": [0, 0, 60] })");
+    holder = Obj("Pickup");
+    pickup = holder->transform().Find("WeaponPickUp")->GetComponent<InGameWeaponPickupScript>();
+  }
+  // Puts the pickup 3 m ahead of the player and walks into it.
+  void WalkInto(int slot) {
+    pickup->weaponID = slot;
+    const eng::Transform& me = player->transform();
+    holder->transform().SetPosition(me.position() + me.forward() * 3.0f);
+    Frame();
+    in().SetAxis("Vertical", 1);
+    RunFor(1.5f);
+    in().SetAxis("Vertical", 0);
+    RunFor(0.7f);  // a switch draws after 0.5 s
+  }
+  genericShooter* Held() const {
+    return selector->WeaponObject(selector->heldWeaponID())->GetComponent<genericShooter>();
+  }
+  eng::SceneObject* holder = nullptr;
+  InGameWeaponPickupScript* pickup = nullptr;
+};
+
+TEST_F(PickupTest, EachSlotPaysOnceWhenThePlayerWalksIn) {
+  struct Case {
+    const char* what;
+    int slot;
+    int heldAfter;  // weapon held afterwards
+    int grenades, kits;  // saved counts afterwards
+  };
+  // A fresh store holds weapon 0, which slot 0 offers too.
+  const Case cases[] = {
+      {"the held gun again", 0, 0, 2, 1},
+      {"another gun", 1, 1, 2, 1},
+      {"a grenade", InGameWeaponPickupScript::kGrenadeSlot, 0, 3, 1},
+      {"a health kit", InGameWeaponPickupScript::kHealthKitSlot, 0, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load();
+    ASSERT_EQ(selector->heldWeaponID(), 0);
+    Held()->ammo = 0;  // shot dry
+    WalkInto(c.slot);
+    EXPECT_FALSE(pickup->gameObject().activeSelf()) << "taken";
+    EXPECT_EQ(selector->heldWeaponID(), c.heldAfter);
+    EXPECT_EQ(eng::Prefs::GetInt(keys::haveGrenades), c.grenades);
+    EXPECT_EQ(eng::Prefs::GetInt(keys::haveHealthKit), c.kits);
+    EXPECT_EQ(View("GrenadeButton").count, std::to_string(c.grenades)) << "the button refreshed";
+    EXPECT_EQ(View("HealthKitButton").count, std::to_string(c.kits));
+    if (c.slot == 0) {
+      EXPECT_GE(Held()->ammo, Held()->clipSize) << "the same gun comes with rounds";
+    }
+  }
+}
+
+// Two of the player's contacts in one step (or a contact on the frame it is
+// taken) must not pay twice.
+TEST_F(PickupTest, ATakenPickupPaysNothingMore) {
+  Load();
+  pickup->weaponID = InGameWeaponPickupScript::kGrenadeSlot;
+  eng::Collider* body = player->GetComponent<eng::Collider>();
+  ASSERT_NE(body, nullptr);
+  pickup->OnTriggerEnter(*body);
+  pickup->OnTriggerEnter(*body);
+  EXPECT_EQ(eng::Prefs::GetInt(keys::haveGrenades), 3);
+}
+
+// The pickup where an enemy fell: once taken it hides, so the next kill
+// shows it again at the new place with a fresh draw.
+TEST_F(PickupTest, TheDeadEnemysPickupCanBeShownAgainOnceTaken) {
+  Load();
+  gm->weaponPickHolder = holder;
+  gm->weaponPickUp = &pickup->gameObject();
+  pickup->gameObject().SetActive(false);
+  eng::SceneObject* fallen = world.CreateObject("Fallen");
+  fallen->transform().SetPosition(player->transform().position() + player->transform().forward() * 3.0f);
+  gm->EnablingWeaponPickUp(fallen);
+  ASSERT_TRUE(pickup->gameObject().activeSelf());
+  pickup->weaponID = InGameWeaponPickupScript::kHealthKitSlot;
+  in().SetAxis("Vertical", 1);
+  RunFor(1.5f);
+  in().SetAxis("Vertical", 0);
+  EXPECT_FALSE(pickup->gameObject().activeSelf());
+  EXPECT_EQ(eng::Prefs::GetInt(keys::haveHealthKit), 2);
+  fallen->transform().SetPosition({5, 0, 40});
+  gm->EnablingWeaponPickUp(fallen);
+  EXPECT_TRUE(pickup->available()) << "a later kill shows it again";
+  EXPECT_NEAR(holder->transform().position().z, 40, 1e-3f);
+}
+
+// The autoplay bot, its gun shot dry, fetches the gun it sees lying ahead
+// (through the controls alone) instead of stepping through its loadout.
+TEST_F(PickupTest, TheBotFetchesAGunInSightWhenItsOwnRunsDry) {
+  Load();
+  pickup->weaponID = 1;
+  pickup->pickupEffect->SetActive(true);
+  const eng::Transform& me = player->transform();
+  holder->transform().SetPosition(me.position() + me.forward() * 10.0f + me.right() * 4.0f);
+  Held()->currentammo = 0;
+  Held()->ammo = 0;
+  AutoplayBot::Attach(world);
+  for (int i = 0; i < 600 && pickup->available(); ++i) Frame();
+  EXPECT_FALSE(pickup->available()) << "walked to it";
+  RunFor(0.7f);
+  EXPECT_EQ(selector->heldWeaponID(), 1);
+}
+
+}  // namespace
