@@ -11,14 +11,17 @@ endif()
 target_include_directories(sortie_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(sortie_options INTERFACE SORTIE_ASSET_DIR="${PROJECT_SOURCE_DIR}/assets")
 
-# sortie_module(NAME DIR dir [DEPS ...]): an object library of every .cpp under dir.
-# Components register themselves from static initialisers, so every module's
-# objects must be linked whole; object libraries give that without archive
-# tricks. All of them together make the one shared library sortie_runtime
-# (src/CMakeLists.txt), so the game, the tests and the benchmarks carry one
-# copy of the code between them instead of one each.
+# sortie_module(NAME DIR dir [DEPS ...] [USES ...]): an object library of every
+# .cpp under dir. DEPS are the modules (or libraries) its headers build on and
+# pass on to whoever includes them; USES are libraries only its .cpp files see,
+# so that a third-party library's include path stays inside the module that
+# wraps it. Components register themselves from static initialisers, so every
+# module's objects must be linked whole; object libraries give that without
+# archive tricks. All of them together make the one shared library
+# sortie_runtime (src/CMakeLists.txt), so the game, the tests and the
+# benchmarks carry one copy of the code between them instead of one each.
 function(sortie_module NAME)
-  cmake_parse_arguments(M "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "DIR" "DEPS;USES" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${M_DIR}/*.cpp)
   if(NOT srcs)
     set(srcs ${CMAKE_BINARY_DIR}/empty_${NAME}.cpp)
@@ -26,6 +29,9 @@ function(sortie_module NAME)
   endif()
   add_library(${NAME} OBJECT ${srcs})
   target_link_libraries(${NAME} PUBLIC sortie_options ${M_DEPS})
+  if(M_USES)
+    target_link_libraries(${NAME} PRIVATE ${M_USES})
+  endif()
 endfunction()
 
 # Links the whole game (the shared sortie_runtime) into a program.
@@ -33,9 +39,11 @@ function(sortie_link_game TARGET)
   target_link_libraries(${TARGET} PRIVATE sortie_runtime sortie_options)
 endfunction()
 
-# sortie_test_dir(NAME DIR dir [ENV VAR=set:value]): one GoogleTest binary of every .cpp under tests/dir.
+# sortie_test_dir(NAME DIR dir [ENV VAR=set:value] [USES ...]): one GoogleTest
+# binary of every .cpp under tests/dir; USES are the third-party libraries a
+# test of the engine layer drives directly.
 function(sortie_test_dir NAME DIR)
-  cmake_parse_arguments(T "" "" "ENV" ${ARGN})
+  cmake_parse_arguments(T "" "" "ENV;USES" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${DIR}/*.cpp)
   if(NOT srcs)
     return()
@@ -43,7 +51,7 @@ function(sortie_test_dir NAME DIR)
   add_executable(${NAME} ${srcs} ${PROJECT_SOURCE_DIR}/tests/test_cache_dir.cpp)
   sortie_link_game(${NAME})
   target_compile_definitions(${NAME} PRIVATE SORTIE_TEST_CACHE_DIR="${SORTIE_TEST_CACHE_DIR}")
-  target_link_libraries(${NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${T_USES})
   target_include_directories(${NAME} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   # gtest_discover_tests keeps one value per property, so each property holds
   # one setting: the video driver, and optionally one environment change.

@@ -7,7 +7,7 @@
 #include "platform/audio/audio_listener.h"
 #include "platform/services/device_app.h"
 #include "platform/services/device_links.h"
-#include "platform/services/device_quality.h"
+#include "platform/services/quality_settings.h"
 #include "platform/storage/prefs.h"
 #include "platform/ui/image.h"
 

@@ -9,13 +9,13 @@
 #include "platform/animation/animator.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "platform/services/quality_settings.h"
 #include "platform/storage/prefs.h"
 #include "player/playercontroller.h"
 #include "player/playerrotate.h"
 #include "player/slowmobullet.h"
 #include "player/weapon_support.h"
 #include "player/weaponselector.h"
-#include "platform/render/quality_settings.h"
 #include "platform/render/screen_recorder.h"
 
 namespace {

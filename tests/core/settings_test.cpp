@@ -1,15 +1,13 @@
 // The settings panel and the light effect.
 #include <gtest/gtest.h>
 
-#include "platform/render/quality_settings.h"
-
 #include "core/lighting.h"
 #include "core/setting_panel.h"
 #include "core/sound_manager.h"
 #include "game_support/game_fixture.h"
 #include "mission/gp_ui_manager.h"
 #include "platform/services/device_links.h"
-#include "platform/services/device_quality.h"
+#include "platform/services/quality_settings.h"
 #include "platform/ui/image.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/render/gl_targets.h"
 #include "platform/render/gl_util.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/quality_settings.h"
+#include "platform/services/quality_settings.h"
 
 namespace eng {
 class Camera;

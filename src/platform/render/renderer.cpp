@@ -15,11 +15,11 @@
 #include "platform/render/gl_targets.h"
 #include "platform/render/gl_ui_pass.h"
 #include "platform/render/gl_util.h"
-#include "platform/render/quality_settings.h"
 #include "platform/render/render_registry.h"
 #include "platform/render/sprite_atlas.h"
 #include "platform/render/touch_controls.h"
 #include "platform/services/device_app.h"
+#include "platform/services/quality_settings.h"
 #include "platform/ui/ui_draw_list.h"
 #include "platform/ui/ui_system.h"
 

@@ -6,9 +6,9 @@
 
 #include "platform/render/line_renderer.h"
 #include "platform/render/particle_system.h"
-#include "platform/render/quality_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/render/touch_controls.h"
+#include "platform/services/quality_settings.h"
 #include "platform/ui/ui_system.h"
 #include "render_test_scene.h"
 

@@ -9,9 +9,9 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_system.h"
-#include "platform/render/quality_settings.h"
 #include "platform/render/render_registry.h"
 #include "platform/render/render_settings.h"
+#include "platform/services/quality_settings.h"
 
 namespace {
 using namespace eng;

@@ -1,4 +1,4 @@
-#include "platform/render/quality_settings.h"
+#include "platform/services/quality_settings.h"
 
 #include "platform/engine/log.h"
 

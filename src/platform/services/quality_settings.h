@@ -3,7 +3,8 @@
 // trading what costs most on a phone's GPU (render resolution, shadow maps,
 // multisampling), and the player's shadows switch, which can only take
 // shadows away. One per world (world.Sys<QualitySettings>()); the static
-// calls reach the current world's.
+// calls reach the current world's. The renderer reads the current profile
+// each frame; the settings screen and the mission set the level here.
 #include "platform/engine/world.h"
 
 namespace eng {
