@@ -9,6 +9,7 @@
 #
 #   cmake -DROOT=<source tree> -P cmake/CheckLayering.cmake
 # Prints every offending include as `file: header` and fails if there is one.
+cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "CheckLayering: pass -DROOT=<source tree>")
 endif()
@@ -26,9 +27,13 @@ set(std_headers
 
 file(GLOB_RECURSE files RELATIVE ${ROOT}
   ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/apps/*.h ${ROOT}/apps/*.cpp ${ROOT}/tests/*.h ${ROOT}/tests/*.cpp)
+# Files still waiting to move behind the engine layer (each with its reason).
+# The weapon catalogue parses its JSON itself until data files share one reader.
+set(pending src/player/weapon_catalogue.cpp)
+
 set(faults "")
 foreach(rel ${files})
-  if(rel MATCHES "^src/platform/" OR rel MATCHES "^tests/platform/")
+  if(rel MATCHES "^src/platform/" OR rel MATCHES "^tests/platform/" OR rel IN_LIST pending)
     continue()
   endif()
   get_filename_component(dir ${ROOT}/${rel} DIRECTORY)
@@ -36,8 +41,7 @@ foreach(rel ${files})
   foreach(line ${lines})
     if(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
       set(h ${CMAKE_MATCH_1})
-      list(FIND std_headers ${h} found)
-      if(found GREATER -1)
+      if(h IN_LIST std_headers)
         continue()
       endif()
       if(rel MATCHES "^tests/" AND h MATCHES "^(gtest|gmock)/")

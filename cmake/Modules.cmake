@@ -9,7 +9,7 @@ if(SORTIE_SANITIZE)
   target_link_options(sortie_options INTERFACE -fsanitize=address,undefined)
 endif()
 target_include_directories(sortie_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
-target_compile_definitions(sortie_options INTERFACE SORTIE_ASSET_DIR="${PROJECT_SOURCE_DIR}/assets")
+target_compile_definitions(sortie_options INTERFACE SORTIE_SOURCE_ASSET_DIR="${PROJECT_SOURCE_DIR}/assets")
 
 # sortie_module(NAME DIR dir [DEPS ...] [USES ...]): an object library of every
 # .cpp under dir. DEPS are the modules (or libraries) its headers build on and

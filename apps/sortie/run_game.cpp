@@ -158,6 +158,7 @@ int RunGame(const Options& given) {
   } restore;
 
   eng::World world(o.seed);
+  eng::log::Info("assets from ", world.scenes().assetRoot());
   Session session(world, o);
   if (!o.headless) return RunWindowed(world, o, session);
   StartScene(world, o);

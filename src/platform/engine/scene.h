@@ -76,8 +76,9 @@ class SceneLibrary {
   std::unordered_map<std::string, Builder> builders_;
 };
 
-// The default asset directory: $SORTIE_ASSETS, else the build's source tree,
-// else ./assets.
+// The default asset directory: $SORTIE_ASSET_DIR (or $SORTIE_ASSETS), else
+// <prefix>/share/sortie when the program runs from <prefix>/bin (an installed
+// game), else the source tree it was built from, else ./assets.
 std::string DefaultAssetRoot();
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "platform/engine/scene_file.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -517,14 +519,33 @@ bool SceneLibrary::HasScene(const std::string& name) const {
   return builders_.count(name) || ReadScene(name, f, t);
 }
 
+namespace {
+bool HasScenes(const std::filesystem::path& dir) {
+  std::error_code ec;
+  return std::filesystem::is_directory(dir / "scenes", ec);
+}
+
+// An installed game keeps its assets in <prefix>/share/sortie beside
+// <prefix>/bin/sortie; found from the running program, so a moved or
+// packaged prefix works without any setting.
+const std::string& InstalledAssetRoot() {
+  static const std::string root = [] {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::string();
+    const std::filesystem::path dir = exe.parent_path().parent_path() / "share" / "sortie";
+    return HasScenes(dir) ? dir.string() : std::string();
+  }();
+  return root;
+}
+}  // namespace
+
 std::string DefaultAssetRoot() {
-  if (const char* e = std::getenv("SORTIE_ASSETS"); e && *e) return e;
-#ifdef SORTIE_ASSET_DIR
-  {
-    std::ifstream probe(std::string(SORTIE_ASSET_DIR) + "/scenes");
-    (void)probe;
-    return SORTIE_ASSET_DIR;
-  }
+  for (const char* name : {"SORTIE_ASSET_DIR", "SORTIE_ASSETS"})
+    if (const char* e = std::getenv(name); e && *e) return e;
+  if (const std::string& installed = InstalledAssetRoot(); !installed.empty()) return installed;
+#ifdef SORTIE_SOURCE_ASSET_DIR
+  if (HasScenes(SORTIE_SOURCE_ASSET_DIR)) return SORTIE_SOURCE_ASSET_DIR;
 #endif
   return "assets";
 }

@@ -45,7 +45,6 @@ float FontFace::Kern(std::uint32_t a, std::uint32_t b) const {
 
 bool FontAtlas::BuildDefault(std::string* error) {
   std::vector<std::string> dirs;
-  if (const char* a = std::getenv("SORTIE_ASSETS"); a && *a) dirs.push_back(std::string(a) + "/fonts");
   dirs.push_back(DefaultAssetRoot() + "/fonts");
   dirs.push_back("/usr/share/fonts/truetype/dejavu");
   for (const std::string& d : dirs) {

@@ -42,8 +42,8 @@ class FontAtlas {
   // uses the regular face for bold text. False with *error when the regular
   // file is missing or unreadable.
   bool Build(const std::string& regularPath, const std::string& boldPath, std::string* error = nullptr);
-  // From the first DejaVu Sans found: $SORTIE_ASSETS/fonts, the asset tree,
-  // then the system's font folder.
+  // From the first DejaVu Sans found: the asset tree's fonts/ folder (see
+  // DefaultAssetRoot), then the system's font folder.
   bool BuildDefault(std::string* error = nullptr);
   bool loaded() const { return !faces_[0].empty(); }
 
