@@ -3,7 +3,7 @@
 # SDL, GL, Bullet, Recast, SQLite and the JSON library are reached through
 # src/platform/ alone (the build already keeps their include paths there; this
 # also catches the libraries whose headers sit on the compiler's default path).
-# The game's tests may use GoogleTest; the executable's command line is
+# The game's tests may use GoogleTest and POSIX; the executable's command line is
 # parsed with CLI11 in apps/sortie. The engine layer's own tests and the
 # benchmarks measure or drive the wrapped libraries and are not checked.
 #
@@ -25,6 +25,8 @@ set(std_headers
   string string_view syncstream system_error thread tuple type_traits typeindex typeinfo unordered_map
   unordered_set utility valarray variant vector version)
 
+set(posix_headers "^(sys/[a-z_]+|unistd|stdlib|stdio|string|signal|poll|fcntl|errno|spawn|time)\\.h$")
+
 file(GLOB_RECURSE files RELATIVE ${ROOT}
   ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/apps/*.h ${ROOT}/apps/*.cpp ${ROOT}/tests/*.h ${ROOT}/tests/*.cpp)
 # Files still waiting to move behind the engine layer (each with its reason).
@@ -44,7 +46,8 @@ foreach(rel ${files})
       if(h IN_LIST std_headers)
         continue()
       endif()
-      if(rel MATCHES "^tests/" AND h MATCHES "^(gtest|gmock)/")
+      # Tests may also start processes and set the environment (POSIX).
+      if(rel MATCHES "^tests/" AND (h MATCHES "^(gtest|gmock)/" OR h MATCHES "${posix_headers}"))
         continue()
       endif()
       if(rel MATCHES "^apps/sortie/" AND h MATCHES "^CLI/")
