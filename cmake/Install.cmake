@@ -45,11 +45,13 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The libraries we link are found by dpkg-shlibdeps; the GL and EGL loaders
-# are opened at run time (through epoxy and SDL), and the UI font is the
+# The libraries we link are found by dpkg-shlibdeps. SDL2 and SDL2_mixer are
+# opened at run time (platform/render/sdl_library.h), as are the GL and EGL
+# loaders (through epoxy and SDL), so they are named here; the UI font is the
 # system's DejaVu Sans.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/src)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, libgl1, libegl1")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "libsdl2-2.0-0 (>= 2.0.18), libsdl2-mixer-2.0-0 (>= 2.6.0), libgl1, libegl1, fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgl1-mesa-dri")
 include(CPack)
