@@ -29,13 +29,9 @@ set(posix_headers "^(sys/[a-z_]+|unistd|stdlib|stdio|string|signal|poll|fcntl|er
 
 file(GLOB_RECURSE files RELATIVE ${ROOT}
   ${ROOT}/src/*.h ${ROOT}/src/*.cpp ${ROOT}/apps/*.h ${ROOT}/apps/*.cpp ${ROOT}/tests/*.h ${ROOT}/tests/*.cpp)
-# Files still waiting to move behind the engine layer (each with its reason).
-# The weapon catalogue parses its JSON itself until data files share one reader.
-set(pending src/player/weapon_catalogue.cpp)
-
 set(faults "")
 foreach(rel ${files})
-  if(rel MATCHES "^src/platform/" OR rel MATCHES "^tests/platform/" OR rel IN_LIST pending)
+  if(rel MATCHES "^src/platform/" OR rel MATCHES "^tests/platform/")
     continue()
   endif()
   get_filename_component(dir ${ROOT}/${rel} DIRECTORY)

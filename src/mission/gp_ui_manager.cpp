@@ -10,7 +10,7 @@
 #include "mission/mission_failed_handler.h"
 #include "mission/optional_services.h"
 #include "platform/engine/log.h"
-#include "platform/render/quality_settings.h"
+#include "platform/services/quality_settings.h"
 #include "platform/services/device_network.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
