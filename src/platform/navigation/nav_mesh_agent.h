@@ -76,6 +76,7 @@ class NavMeshAgent : public Component {
   bool hasDestination_ = false;
   bool warnedOffMesh_ = false;
   Vec3 destination_{0, 0, 0};
+  double plannedAt_ = -1e9;  // game time of the last path search for the destination
   Vec3 position_{0, 0, 0};  // simulated (on the mesh)
   Vec3 velocity_{0, 0, 0};
   Vec3 desired_{0, 0, 0};

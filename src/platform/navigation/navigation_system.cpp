@@ -28,6 +28,14 @@ constexpr float kCrowdMaxAgentRadius = 2.0f;
 // mesh; farther ones teleport it.
 constexpr float kSlideReach = 1.0f;
 constexpr float kMovedEpsilon = 1e-4f;
+// A follower asks for a destination that walks, every frame. A new one up to
+// this far (across / up or down) from the one being walked to keeps the path
+// and moves its end, for up to kReplanPeriod seconds of game time after the
+// last search; farther ones, and the first after that, search anew. Each
+// search also makes the crowd gather the walls around the agent again.
+constexpr float kSlideTargetReach = 1.0f;
+constexpr float kSlideTargetClimb = 0.5f;
+constexpr double kReplanPeriod = 0.5;
 
 struct QueryDeleter {
   void operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
@@ -402,9 +410,29 @@ bool NavigationSystem::AgentSetDestination(NavMeshAgent& a, const Vec3& target) 
   dtPolyRef ref;
   Vec3 snapped;
   if (!d.Snap(target, targetReach, targetReachUp, ref, snapped)) return false;
+  if (a.hasDestination_ && world_.time().time - a.plannedAt_ < kReplanPeriod && SlideDestination(a, snapped)) return true;
   if (!d.crowd->requestMoveTarget(a.crowdIndex_, ref, F(snapped))) return false;
   a.destination_ = snapped;
   a.hasDestination_ = true;
+  a.plannedAt_ = world_.time().time;
+  return true;
+}
+
+bool NavigationSystem::SlideDestination(NavMeshAgent& a, const Vec3& snapped) {
+  Impl& d = *impl_;
+  dtCrowdAgent* ag = d.EditableAgent(a);
+  if (!ag || ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->partial) return false;
+  if (Dist2D(snapped, a.destination_) > kSlideTargetReach || std::abs(snapped.y - a.destination_.y) > kSlideTargetClimb)
+    return false;
+  // The end of the path walks over the mesh to the new point; when something
+  // is in the way it stops short, and the caller asks for a new path (which
+  // replaces the corridor this left).
+  if (!ag->corridor.moveTargetPosition(F(snapped), d.query.get(), &d.filter)) return false;
+  const Vec3 reached = V(ag->corridor.getTarget());
+  if (Dist2D(reached, snapped) > 0.01f || std::abs(reached.y - snapped.y) > kSlideTargetClimb) return false;
+  ag->targetRef = ag->corridor.getLastPoly();
+  dtVcopy(ag->targetPos, ag->corridor.getTarget());
+  a.destination_ = reached;
   return true;
 }
 

@@ -77,6 +77,9 @@ class NavigationSystem : public WorldSystem {
   // Puts the agent in the crowd if it is not; false when it is off the mesh.
   bool EnsurePlaced(NavMeshAgent& a, bool warn = true);
   bool AgentSetDestination(NavMeshAgent& a, const Vec3& target);
+  // Moves the end of the agent's valid path to `snapped` when it is near the
+  // old end and reachable from it over the mesh; false when a search is needed.
+  bool SlideDestination(NavMeshAgent& a, const Vec3& snapped);
   bool AgentWarp(NavMeshAgent& a, const Vec3& pos);
   void AgentResetPath(NavMeshAgent& a);
   void AgentMove(NavMeshAgent& a, const Vec3& offset);

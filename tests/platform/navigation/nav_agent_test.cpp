@@ -167,6 +167,43 @@ TEST_F(NavAgent, CrossingAgentsKeepApart) {
   EXPECT_GT(closest, 0.8f * (a->radius + b->radius));
 }
 
+// A follower asks every frame for a target that walks: the path's end moves
+// with the target, a new search only every half second or so (a search each
+// frame was most of a mission's crowd time), and it walks round the wall to
+// where the target stops. A destination that jumps is searched for at once.
+TEST_F(NavAgent, FollowingAWalkingTargetMovesThePathEnd) {
+  NavMeshAgent* a = Spawn(Vec3(-12, 0, -6));
+  Vec3 target(-10, 0, -6);
+  ASSERT_TRUE(a->SetDestination(target));
+  int searches = 0, frames = 0;
+  bool crossed = false;
+  Vec3 last = a->transform().position();
+  // The target walks east and round the wall's end to the far side at 3 m/s.
+  const auto step = [&](const Vec3& towards) {
+    const Vec3 d = towards - target;
+    target += glm::length(d) > 0.05f ? d * (0.05f / glm::length(d)) : d;
+    const bool had = !a->pathPending();
+    ASSERT_TRUE(a->SetDestination(target));
+    searches += had && a->pathPending();
+    ++frames;
+    world.Step(kDt);
+    crossed = crossed || CrossesWall(last, a->transform().position());
+    last = a->transform().position();
+  };
+  for (const Vec3& leg : {Vec3(9.5f, 0, -6), Vec3(9.5f, 0, 6), Vec3(4, 0, 6)})
+    while (Distance(target, leg) > 0.01f) step(leg);
+  EXPECT_GT(frames, 400);
+  EXPECT_LE(searches, frames / 25) << "a search at most every few frames";
+  EXPECT_GE(searches, frames / 60) << "still a search now and then";
+  EXPECT_TRUE(StepUntil(10.0f, [&] { return Arrived(*a); }));
+  EXPECT_FALSE(crossed) << "walked through the wall";
+  EXPECT_NEAR(Distance(a->transform().position(), target), 0.0f, 0.2f);
+
+  // A jump of several metres is a new search straight away.
+  ASSERT_TRUE(a->SetDestination(target + Vec3(-6, 0, 0)));
+  EXPECT_TRUE(a->pathPending());
+}
+
 // updatePosition moves the object; updateRotation turns it to face the way
 // it walks. With either off the object keeps that part of its pose.
 TEST_F(NavAgent, UpdateSwitchesDecideWhatTheObjectFollows) {
