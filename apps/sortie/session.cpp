@@ -10,6 +10,9 @@ Session::Session(eng::World& world, const Options& o) : autoplay_(o.autoplay) {
   if (!autoplay_) return;
   bot_ = AutoplayBot::Attach(world);
   bot_->missions = o.missions;
+  // Every run visits the pause screen and its settings once, so a recorded
+  // run (--screens) shows them and still plays the same game as a headless one.
+  bot_->visitPause = true;
 }
 
 void Session::PrintNewResults() {

@@ -193,6 +193,27 @@ void AutoplayBot::AfterResult() {
   if (GameManagerScript::Instance && GameManagerScript::Instance.get() != mission_.get()) StartNextMission();
 }
 
+bool AutoplayBot::VisitPause() {
+  constexpr int kDone = 4;
+  eng::World& w = gameObject().world();
+  GP_UIManagerScript* hud = GP_UIManagerScript::instance.get();
+  if (!visitPause || pauseStep_ >= kDone || !hud || result_.gameTime < 2.0) return false;
+  const double now = w.time().unscaledTime;
+  if (now < pauseStepAt_) return pauseStep_ > 0;
+  eng::SceneObject* pause = hud->Screens.empty() ? nullptr : hud->Screens[0].get();
+  auto find = [](eng::SceneObject* root, const char* path) { return root ? root->transform().Find(path) : nullptr; };
+  // The pause button, the settings button, the settings' back button, resume.
+  const char* const steps[] = {"Controls/PauseButton", "Quick/More", "Settings/Panel/Back", "Resume"};
+  eng::SceneObject* root = pauseStep_ == 0 ? &hud->gameObject() : pause;
+  if (!Press(w, find(root, steps[pauseStep_]))) {
+    pauseStep_ = kDone;  // a HUD without these controls: nothing to visit
+    return false;
+  }
+  pauseStep_ += 1;
+  pauseStepAt_ = now + (pauseStep_ == 3 ? 0.3 : 1.5);
+  return pauseStep_ < kDone;
+}
+
 void AutoplayBot::StartNextMission() {
   result_ = AutoplayResult{};
   recorded_ = false;
@@ -480,6 +501,12 @@ void AutoplayBot::LateUpdate() {
     fireHeld_ = aimHeld_ = false;
     return;
   }
+  if (VisitPause()) {
+    SetFire(false);
+    SetAim(false);
+    Move(eng::Vec3(0), 0);
+    return;
+  }
   const double now = w.time().time;
   const float dt = w.time().deltaTime;
   if (dt <= 0) return;  // paused: the controls would not respond anyway
@@ -502,4 +529,5 @@ void AutoplayBot::LateUpdate() {
 
 SORTIE_REGISTER(AutoplayBot, SORTIE_FIELD(passive), SORTIE_FIELD(turnSpeed), SORTIE_FIELD(engageRange),
                 SORTIE_FIELD(headshotRange), SORTIE_FIELD(preferredRange), SORTIE_FIELD(lookInterval),
-                SORTIE_FIELD(useGrenades), SORTIE_FIELD(missions), SORTIE_FIELD(payTimeout))
+                SORTIE_FIELD(useGrenades), SORTIE_FIELD(missions), SORTIE_FIELD(payTimeout),
+                SORTIE_FIELD(visitPause))

@@ -46,6 +46,9 @@ class AutoplayBot : public eng::Component {
   bool useGrenades = true;
   int missions = 1;            // missions to play, one after another through "Next"
   float payTimeout = 60;       // real seconds to wait for a result screen to pay
+  // Early in the first mission: opens the pause screen and its settings and
+  // resumes, through their buttons (so a recorded run shows them).
+  bool visitPause = false;
 
   void LateUpdate() override;
   // The mission in play (finished once won or lost).
@@ -71,6 +74,8 @@ class AutoplayBot : public eng::Component {
   // presses "Next" or stops.
   void AfterResult();
   void StartNextMission();
+  // One step of the pause visit; true while the visit holds the controls.
+  bool VisitPause();
   void Look();  // refreshes enemies_
   bool Sees(const eng::Vec3& from, const eng::Vec3& point, const eng::SceneObject& root) const;
   void Steer(float dt);
@@ -95,6 +100,8 @@ class AutoplayBot : public eng::Component {
   std::vector<AutoplayResult> results_;
   bool done_ = false;
   bool recorded_ = false;       // result_ is in results_
+  int pauseStep_ = 0;           // of the pause visit; 4 once done
+  double pauseStepAt_ = 0;      // real time of its next step
   double finishedAt_ = 0;       // real time of the mission's end
   double nextPress_ = 0;        // real time of the next press of "Next"
   eng::Ref<eng::Component> mission_;  // the mission manager of the mission in play

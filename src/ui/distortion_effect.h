@@ -8,7 +8,7 @@ class distortion_effect : public eng::Component {
   static inline eng::Ref<distortion_effect> Instance;
 
   eng::Ref<eng::SceneObject> Effect;
-  float _stopAfter = 1;
+  float _stopAfter = 3;
   bool isActive = false;
 
   void Awake() override;
