@@ -6,7 +6,7 @@
 #include "core/saved_keys.h"
 #include "game_support/game_fixture.h"
 #include "mission/gp_ui_manager.h"
-#include "platform/render/quality_settings.h"
+#include "platform/services/quality_settings.h"
 #include "platform/storage/prefs.h"
 #include "platform/ui/ui_test_driver.h"
 #include "player/playercontroller.h"
