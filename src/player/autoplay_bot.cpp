@@ -16,6 +16,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "player/camerarotate.h"
+#include "player/explosives.h"
 #include "player/generic_shooter.h"
 #include "player/in_game_weapon_pickup.h"
 #include "player/playercontroller.h"
@@ -30,6 +31,7 @@ constexpr int kPlayerLayer = 8;
 constexpr int kWeaponLayer = 9;
 constexpr float kSearchRadius = 120;
 constexpr float kPickupSearch = 60;
+constexpr float kMineClearance = 2.5f;  // how wide a berth the bot gives a mine it has seen
 constexpr float kLeadGain = 0.35f;  // per frame, of the view's lag behind the point
 constexpr float kMaxLead = 4;       // degrees
 
@@ -238,6 +240,16 @@ void AutoplayBot::Look() {
   if (!pc) return;
   const eng::Vec3 me = pc->transform().position();
   const eng::Vec3 eye = ViewPosition();
+  // Mines lie in the open: the bot remembers each one it has had in sight.
+  std::erase_if(mines_, [](const eng::Ref<LandMineHandler>& m) { return !m || m->spent(); });
+  for (LandMineHandler* m : gameObject().world().FindObjectsOfType<LandMineHandler>()) {
+    if (m->spent() || m->isDroneFireSFX) continue;
+    if (std::any_of(mines_.begin(), mines_.end(), [&](const eng::Ref<LandMineHandler>& k) { return k.get() == m; }))
+      continue;
+    const eng::Vec3 at = m->transform().position();
+    if (glm::length(at - me) < kSearchRadius && Sees(eye, at + eng::Vec3(0, 0.1f, 0), m->gameObject()))
+      mines_.emplace_back(m);
+  }
   for (eng::Collider* c : eng::Physics::OverlapSphere(me, kSearchRadius, eng::LayerBit(kEnemyLayer),
                                                       eng::QueryTriggerInteraction::Ignore)) {
     eng::SceneObject& part = c->gameObject();
@@ -321,8 +333,26 @@ void AutoplayBot::AimAt(const eng::Vec3& point, float dt) {
   if (sy > 0 && std::abs(dPitch) > 1e-3f) in.AddAxisDelta("Mouse Y", dPitch / sy);
 }
 
-void AutoplayBot::Move(const eng::Vec3& worldDir, float dt) {
+eng::Vec3 AutoplayBot::AroundMines(eng::Vec3 dir) const {
+  if (!player_ || glm::length(dir) < 1e-3f) return dir;
+  const eng::Vec3 me = player_->transform().position();
+  for (const eng::Ref<LandMineHandler>& mine : mines_) {
+    if (!mine) continue;
+    const eng::Vec3 m = mine->transform().position();
+    const eng::Vec3 away(me.x - m.x, 0, me.z - m.z);
+    const float d = glm::length(away);
+    if (d >= kMineClearance || d < 1e-3f) continue;
+    // Steer off the mine, harder the closer it is, and never straight at it.
+    const eng::Vec3 out = away / d;
+    const float toward = -glm::dot(Flat(dir), out);
+    dir += out * (2.5f * (1 - d / kMineClearance) + std::max(0.0f, toward));
+  }
+  return dir;
+}
+
+void AutoplayBot::Move(const eng::Vec3& wanted, float dt) {
   eng::ScriptedInput& in = gameObject().world().Sys<eng::InputSystem>().scripted();
+  const eng::Vec3 worldDir = AroundMines(wanted);
   const eng::Vec3 f = Flat(ViewForward());
   const eng::Vec3 r(f.z, 0, -f.x);
   const eng::Vec3 d = Flat(worldDir);

@@ -9,7 +9,8 @@
 // pitches the view onto a head or a chest and fires while the crosshair is on
 // it, reloads between fights, throws a grenade at an enemy hiding behind
 // cover, uses a health kit when low, and fetches a gun lying in sight (a
-// dead enemy's, or one placed in the level) when its own runs dry.
+// dead enemy's, or one placed in the level) when its own runs dry, and
+// walks around the mines it has seen.
 //
 //   AutoplayBot* bot = AutoplayBot::Attach(world);
 //   while (!bot->result().finished()) world.Step(1 / 60.f);
@@ -30,6 +31,7 @@ class playercontroller;
 class playerrotate;
 class camerarotate;
 class weaponselector;
+class LandMineHandler;
 
 class AutoplayBot : public eng::Component {
   SORTIE_COMPONENT(AutoplayBot, eng::Component)
@@ -79,7 +81,9 @@ class AutoplayBot : public eng::Component {
   void Look();  // refreshes enemies_
   bool Sees(const eng::Vec3& from, const eng::Vec3& point, const eng::SceneObject& root) const;
   void Steer(float dt);
-  void Move(const eng::Vec3& worldDir, float dt);
+  void Move(const eng::Vec3& wanted, float dt);
+  // `dir` bent away from the mines the bot has seen close by.
+  eng::Vec3 AroundMines(eng::Vec3 dir) const;
   void AimAt(const eng::Vec3& point, float dt);
   bool CrosshairOnEnemy() const;
   // The nearest pickup within reach that shows a gun, or null.
@@ -106,6 +110,7 @@ class AutoplayBot : public eng::Component {
   double nextPress_ = 0;        // real time of the next press of "Next"
   eng::Ref<eng::Component> mission_;  // the mission manager of the mission in play
   std::vector<Enemy> enemies_;
+  std::vector<eng::Ref<LandMineHandler>> mines_;  // seen, not yet gone off
   eng::Ref<eng::SceneObject> target_;
   double nextLook_ = 0;
   double lastSeenTarget_ = -1;

@@ -8,6 +8,9 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/kits/soldier_health.h"
+#include "platform/kits/soldier_hit_box.h"
+#include "player/explosives.h"
 #include "player/grenade_support.h"
 #include "player/raycastfire.h"
 
@@ -41,22 +44,66 @@ void explosionForce::PlaySound() {
   std::swap(explodeSounds[static_cast<std::size_t>(k)], explodeSounds[0]);
 }
 
+namespace {
+
+// The soldier a collider belongs to: its highest ancestor still on the enemy layer.
+eng::SceneObject* EnemyRoot(eng::SceneObject& part) {
+  eng::SceneObject* r = &part;
+  while (eng::SceneObject* p = r->transform().parent()) {
+    if (p->layer() != raycastfire::kEnemyLayer) break;
+    r = p;
+  }
+  return r;
+}
+
+}  // namespace
+
 void explosionForce::Blast() {
+  eng::World& w = gameObject().world();
   const eng::Vec3 centre = transform().position();
-  // Gather first: a hit may kill a soldier and change its colliders.
+  // Gather first: a hit may kill a soldier and change its colliders. Each
+  // soldier is hurt once, from its part nearest the blast, however many of
+  // its parts are in reach; each explosive in reach goes off once.
+  struct Target {
+    eng::Ref<eng::SceneObject> root, part;
+    float distance;
+  };
   std::vector<eng::Ref<eng::Rigidbody>> bodies;
-  std::vector<eng::Ref<eng::SceneObject>> targets;
+  std::vector<Target> targets;
+  std::vector<eng::Ref<ExplosiveBarrel>> barrels;
+  std::vector<eng::Ref<LandMineHandler>> mines;
   for (eng::Collider* c : eng::Physics::OverlapSphere(centre, radius)) {
     if (eng::Rigidbody* body = c->attachedRigidbody(); body && !Contains(bodies, body)) bodies.emplace_back(body);
     eng::SceneObject* o = &c->gameObject();
-    if (o->layer() == raycastfire::kEnemyLayer && !Contains(targets, o)) targets.emplace_back(o);
+    if (auto* barrel = o->GetComponentInParent<ExplosiveBarrel>(); barrel && !Contains(barrels, barrel))
+      barrels.emplace_back(barrel);
+    if (auto* mine = o->GetComponentInParent<LandMineHandler>(); mine && !Contains(mines, mine)) mines.emplace_back(mine);
+    if (o->layer() != raycastfire::kEnemyLayer) continue;
+    eng::SceneObject* root = EnemyRoot(*o);
+    const float d = glm::length(c->worldShape().position() - centre);
+    auto it = std::find_if(targets.begin(), targets.end(), [&](const Target& t) { return t.root.get() == root; });
+    if (it == targets.end()) targets.push_back({root, o, d});
+    else if (d < it->distance) *it = {root, o, d};
   }
-  eng::log::Debug("explosion at ", centre.x, " ", centre.y, " ", centre.z, ": ", targets.size(), " enemy parts, ",
-                  bodies.size(), " bodies in reach");
+  eng::log::Debug("explosion at ", centre.x, " ", centre.y, " ", centre.z, ": ", targets.size(), " enemies, ",
+                  bodies.size(), " bodies, ", barrels.size() + mines.size(), " explosives in reach");
   for (const auto& b : bodies)
     if (eng::Rigidbody* body = b.get()) body->AddExplosionForce(power, centre, radius, kUpwardsModifier);
-  for (const auto& t : targets)
-    if (eng::SceneObject* o = t.get()) o->SendMessageUpwards("Damage", eng::Arg(damage));
+  // The player's explosives (a grenade, a barrel or mine set off) are the
+  // player's kills, as a shot would be.
+  const raycastfire* firer = w.FindObjectOfType<raycastfire>();
+  for (const Target& t : targets) {
+    eng::SceneObject* o = t.part.get();
+    if (!o) continue;
+    if (firer)
+      if (auto* box = o->GetComponent<eng::SoldierHitBox>())
+        if (eng::SoldierHealth* health = box->myScript.get()) health->hitBy = firer->playerID;
+    o->SendMessageUpwards("Damage", eng::Arg(damage));
+  }
+  for (const auto& b : barrels)
+    if (ExplosiveBarrel* barrel = b.get()) barrel->Damage(damage);
+  for (const auto& m : mines)
+    if (LandMineHandler* mine = m.get()) mine->DoDamage(damage);
 }
 
 void AddForce::Start() {

@@ -5,9 +5,11 @@
 // it turns to `myrotation`, removes itself after `waitTime`, plays one of its
 // sounds, pushes every rigid body within `radius` away from its centre
 // (force `power`, falling off to nothing at the radius, lifted by an upward
-// modifier of 3) and sends "Damage" with `damage` upward from every object
-// within the radius that is on the enemy layer (14). Each body is pushed and
-// each object hurt once, however many of its colliders are in reach; the
+// modifier of 3) and sends "Damage" with `damage` upward once for every
+// soldier (enemy layer, 14) with a part within the radius, from its part
+// nearest the centre, however many of its parts are in reach; a soldier of
+// the tactical kit learns that the player hurt it. Explosives in reach
+// (barrels, mines) take the same damage once and may go off in turn. The
 // player, companions and scenery take no damage from explosions.
 //
 // The sound: entry k drawn from 1 to count - 1 plays, then trades places with

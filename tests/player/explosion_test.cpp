@@ -1,19 +1,25 @@
 // The grenade's explosion (the real template): enemies within its radius
-// die, each object on the enemy layer is hurt once however many colliders
-// it has in reach, nothing else is hurt, rigid bodies are pushed away, and
-// the sound rule.
+// die, each soldier is hurt once however many of its parts are in reach,
+// nothing else is hurt, rigid bodies are pushed away, and the sound rule.
+// The level's explosives (real templates): barrels and mines go off once,
+// set each other off, and their kills count for the mission.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "ai/ai_manager.h"
+#include "core/saved_keys.h"
 #include "ai/health_manager.h"
 #include "game_support/mission_scene.h"
+#include "platform/input/input_system.h"
+#include "platform/input/scripted_input.h"
 #include "platform/kits/soldier_health.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/storage/prefs.h"
 #include "player/explosion.h"
+#include "player/explosives.h"
 #include "player/playercontroller.h"
 #include "player/weapon_fixture.h"
 
@@ -29,6 +35,7 @@ class ExplosionTest : public gametest::MissionTest {
     ground->transform().SetLocalScale({100, 1, 100});
     ground->AddComponent<eng::BoxCollider>();
   }
+  eng::ScriptedInput& in() { return world.Sys<eng::InputSystem>().scripted(); }
   eng::SceneObject* Spawn(const char* tmpl, eng::Vec3 at) {
     return world.Instantiate(*world.Template(tmpl), at, eng::Quat(1, 0, 0, 0));
   }
@@ -74,9 +81,10 @@ TEST_F(ExplosionTest, EnemiesInReachDieAndNothingElseIsHurt) {
   EXPECT_FLOAT_EQ(pc->hitpoints, pc->maxhitpoints) << "player";
 }
 
-TEST_F(ExplosionTest, EachEnemyObjectIsHurtOnceWhateverItsCollidersInReach) {
+TEST_F(ExplosionTest, EachEnemyIsHurtOnceWhateverItsPartsInReach) {
   // A root with two colliders and a child part with one, all on the enemy
-  // layer; "Damage" sent upward from the part also reaches the root.
+  // layer: one soldier, so one "Damage", sent from its part nearest the blast
+  // (the root's); the arm's would have reached the root a second time.
   AddScene("Targets", R"(
     { "name": "Enemy", "layer": 14, "position": [2, 0.5, 0],
       "components": [ { "type": "BoxCollider" }, { "type": "SphereCollider", "radius": 0.6 },
@@ -91,8 +99,8 @@ TEST_F(ExplosionTest, EachEnemyObjectIsHurtOnceWhateverItsCollidersInReach) {
       "components": [ { "type": "BoxCollider" }, { "type": "RangeDamageRecorder" } ] })");
   auto hits = [&](const char* path) { return world.Find(path)->GetComponent<RangeDamageRecorder>()->hits; };
   Explode();
-  EXPECT_EQ(hits("Enemy/Arm"), std::vector<float>({150}));
-  EXPECT_EQ(hits("Enemy"), std::vector<float>({150, 150})) << "its own and the arm's, passed up";
+  EXPECT_TRUE(hits("Enemy/Arm").empty());
+  EXPECT_EQ(hits("Enemy"), std::vector<float>({150})) << "once, not once per part";
   EXPECT_TRUE(hits("Companion").empty());
   EXPECT_TRUE(hits("Scenery").empty());
   EXPECT_TRUE(hits("FarEnemy").empty());
@@ -134,6 +142,67 @@ TEST_F(ExplosionTest, TheSoundIsNeverEntryZero) {
       EXPECT_NE(e->explodeSounds[0], clips[0]) << "the clip played moved to entry 0";
     }
     world.DestroyImmediate(o);
+  }
+}
+
+// A barrel shot until it goes off: once, however many hits follow; its blast
+// kills the soldier beside it (counted for the mission and, for the tactical
+// kit's soldier, for the player), sets off the barrel and the mine in reach,
+// and leaves the burning wreck.
+TEST_F(ExplosionTest, ABarrelGoesOffOnceAndSetsOffTheExplosivesInReach) {
+  eng::SceneObject* first = Spawn("explosive_barrel", {0, 0, 0});
+  eng::SceneObject* second = Spawn("explosive_barrel", {3, 0, 0});
+  eng::SceneObject* mine = Spawn("land_mine", {-3, 0, 0});
+  eng::SceneObject* farBarrel = Spawn("explosive_barrel", {0, 0, -12});
+  eng::SceneObject* soldier = Spawn("enemy_tactical", {0, 0, 2.5f});
+  Spawn("player", {0, 0, -8});
+  RunFor(0.5f);
+  const int kills = gm->totalKilledEnemies;
+  const int playerKills = eng::Prefs::GetInt(keys::PlayerKills);
+  auto* barrel = first->GetComponent<ExplosiveBarrel>();
+  for (int shot = 0; shot < 4; ++shot) first->transform().Find("Body")->SendMessageUpwards("Damage", 25.0f);
+  EXPECT_TRUE(barrel->exploded());
+  EXPECT_EQ(world.FindObjectsOfType<explosionForce>().size(), 1u) << "two hits of 25 set it off, once";
+  RunFor(0.5f);
+  EXPECT_LE(soldier->GetComponent<eng::SoldierHealth>()->health, 0);
+  EXPECT_EQ(gm->totalKilledEnemies, kills + 1);
+  EXPECT_EQ(eng::Prefs::GetInt(keys::PlayerKills), playerKills + 1) << "the player's barrel, the player's kill";
+  EXPECT_TRUE(second->GetComponent<ExplosiveBarrel>()->exploded()) << "the barrel in reach";
+  EXPECT_FALSE(eng::Ref<eng::SceneObject>(mine)) << "the mine in reach";
+  EXPECT_FALSE(farBarrel->GetComponent<ExplosiveBarrel>()->exploded());
+  EXPECT_FALSE(first->transform().Find("Body")->activeSelf());
+  EXPECT_TRUE(first->transform().Find("Wreck/Fire")->activeInHierarchy()) << "the wreck burns";
+}
+
+// A mine: stepped on, it hurts the player by 80 and goes; shot, it takes 25 a
+// bullet and goes off on the second; a drone's explosive ignores feet.
+TEST_F(ExplosionTest, AMineGoesOffUnderFootOrOnItsSecondBullet) {
+  struct Case {
+    const char* what;
+    bool drone;
+    int bullets;
+    bool goesOff;
+    float playerLoss;
+  };
+  for (const Case& c : {Case{"stepped on", false, 0, true, LandMineHandler::kStepDamage},
+                        Case{"one bullet", false, 1, false, 0}, Case{"two bullets", false, 2, true, 0},
+                        Case{"a drone's, stepped on", true, 0, false, 0}}) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    auto* pc = Spawn("player", {0, 0, -6})->GetComponent<playercontroller>();
+    pc->regen = 0;
+    eng::SceneObject* mine = Spawn("land_mine", {0, 0, c.bullets ? 6.0f : -3.0f});
+    mine->GetComponent<LandMineHandler>()->isDroneFireSFX = c.drone;
+    RunFor(0.3f);
+    for (int b = 0; b < c.bullets; ++b) mine->GetComponent<LandMineHandler>()->DoDamage(25);
+    if (!c.bullets) {
+      in().SetAxis("Vertical", 1);
+      RunFor(1.5f);
+      in().SetAxis("Vertical", 0);
+    }
+    Frame();
+    EXPECT_EQ(!eng::Ref<eng::SceneObject>(mine), c.goesOff);
+    EXPECT_FLOAT_EQ(pc->maxhitpoints - pc->hitpoints, c.playerLoss);
   }
 }
 

@@ -111,20 +111,37 @@ TEST_F(PickupTest, TheDeadEnemysPickupCanBeShownAgainOnceTaken) {
 }
 
 // The autoplay bot, its gun shot dry, fetches the gun it sees lying ahead
-// (through the controls alone) instead of stepping through its loadout.
-TEST_F(PickupTest, TheBotFetchesAGunInSightWhenItsOwnRunsDry) {
-  Load();
-  pickup->weaponID = 1;
-  pickup->pickupEffect->SetActive(true);
-  const eng::Transform& me = player->transform();
-  holder->transform().SetPosition(me.position() + me.forward() * 10.0f + me.right() * 4.0f);
-  Held()->currentammo = 0;
-  Held()->ammo = 0;
-  AutoplayBot::Attach(world);
-  for (int i = 0; i < 600 && pickup->available(); ++i) Frame();
-  EXPECT_FALSE(pickup->available()) << "walked to it";
-  RunFor(0.7f);
-  EXPECT_EQ(selector->heldWeaponID(), 1);
+// (through the controls alone) instead of stepping through its loadout, and
+// walks around a mine lying on the straight way there.
+TEST_F(PickupTest, TheBotFetchesAGunInSightWhenItsOwnRunsDryAndSkirtsAMine) {
+  eng::Vec3 onTheWay(0);  // where the bot passed halfway on the clear run
+  for (bool mine : {false, true}) {
+    SCOPED_TRACE(mine ? "a mine where it walked before" : "a clear way");
+    Load();
+    pickup->weaponID = 1;
+    pickup->pickupEffect->SetActive(true);
+    const eng::Transform& me = player->transform();
+    const eng::Vec3 start = me.position();
+    holder->transform().SetPosition(start + me.forward() * 12.0f);
+    eng::Ref<eng::SceneObject> m;
+    if (mine) m = world.Instantiate(*world.Template("land_mine"), onTheWay, eng::Quat(1, 0, 0, 0));
+    Held()->currentammo = 0;
+    Held()->ammo = 0;
+    eng::SceneObject* bot = &AutoplayBot::Attach(world)->gameObject();
+    for (int i = 0; i < 900 && pickup->available(); ++i) {
+      Frame();
+      const eng::Vec3 p = me.position();
+      if (!mine && onTheWay == eng::Vec3(0) && glm::length(p - start) > 6) onTheWay = {p.x, 0, p.z};
+    }
+    EXPECT_FALSE(pickup->available()) << "walked to it";
+    RunFor(0.7f);
+    EXPECT_EQ(selector->heldWeaponID(), 1);
+    if (mine) {
+      EXPECT_TRUE(m) << "not stepped on";
+      EXPECT_FLOAT_EQ(pc->hitpoints, pc->maxhitpoints);
+    }
+    world.DestroyImmediate(bot);
+  }
 }
 
 }  // namespace
