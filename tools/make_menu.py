@@ -794,10 +794,11 @@ def daily_reward(m, parent):
 
 
 def survivors():
+    # The loading overlay comes from the start-up scene and lives on (a copy
+    # here would take over as the latest and leave two).
     return [{"name": "Prefs", "components": [{"type": "PlayerPrefsManager"}]},
             {"name": "MMDataPersistenceHolder", "template": "MMDataPersistenceHolder"},
             {"name": "SoundManager", "template": "SoundManager"},
-            {"name": "LoadingScreen", "template": "LoadingScreen"},
             {"name": "Camera", "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": BG},
                                               {"type": "AudioListener"}]}]
 
@@ -875,8 +876,11 @@ def weapon_selection():
 def write(scene, path, comment):
     with open(path, "w") as f:
         f.write("// " + comment + " Made by tools/make_menu.py.\n")
-        json.dump(scene, f, indent=1)
-        f.write("\n")
+        # One line per top-level object: the files are generated, and this
+        # keeps them a fraction of the indented size.
+        f.write('{"objects": [\n')
+        f.write(",\n".join(json.dumps(o, separators=(",", ":")) for o in scene["objects"]))
+        f.write("\n]}\n")
 
 
 def main():

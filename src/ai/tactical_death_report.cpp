@@ -102,7 +102,7 @@ void TacticalDeathReport::ReportDeath() {
   }
 
   int playerId = 0;
-  if (PlayerShooterId(w, playerId) && playerId == health->hitBy && gm->selectedMode() == 0 && !femaleCompanion) {
+  if (PlayerShooterId(w, playerId) && playerId == health->hitBy && gm->soloMode() && !femaleCompanion) {
     eng::Prefs::SetInt(keys::PlayerKills, eng::Prefs::GetInt(keys::PlayerKills) + 1);
     if (!companion && !boss) gm->EnablingWeaponPickUp(&gameObject());
     gm->SetDoubleKillCount();

@@ -5,7 +5,7 @@
 #include "core/loading_screen.h"
 #include "core/mm_data_persistence_holder.h"
 #include "core/sound_manager.h"
-#include "menu/menu_sound.h"
+#include "menu/menu_util.h"
 #include "menu/on_rewarded_complete.h"
 #include "mission/optional_services.h"
 #include "platform/engine/log.h"

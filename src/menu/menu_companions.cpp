@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "menu/menu_sound.h"
+#include "menu/menu_util.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"

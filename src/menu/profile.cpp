@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "menu/main_menu_handler.h"
-#include "menu/menu_sound.h"
+#include "menu/menu_util.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/services/device_network.h"
@@ -16,16 +16,9 @@ using eng::Prefs;
 
 namespace {
 
-template <typename T>
-T* At(const std::vector<eng::Ref<T>>& list, int i) {
-  if (i < 0 || i >= static_cast<int>(list.size())) return nullptr;
-  return list[static_cast<std::size_t>(i)].get();
-}
+using menu::At;
 
-eng::SceneObject* Child(eng::SceneObject& o, std::size_t i) {
-  const auto& c = o.transform().children();
-  return i < c.size() ? c[i] : nullptr;
-}
+using menu::Child;
 
 std::string FlagSprite(int id) {
   const MainMenuHandler* hub = MainMenuHandler::instance;

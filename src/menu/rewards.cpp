@@ -4,7 +4,7 @@
 
 #include "core/mm_data_persistence_holder.h"
 #include "menu/main_menu_handler.h"
-#include "menu/menu_sound.h"
+#include "menu/menu_util.h"
 #include "platform/animation/animator.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -21,11 +21,7 @@ constexpr const char* kYear = "Daily_Rewards_Year_";
 
 std::string TwoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
-template <typename T>
-T* At(const std::vector<eng::Ref<T>>& list, int i) {
-  if (i < 0 || i >= static_cast<int>(list.size())) return nullptr;
-  return list[static_cast<std::size_t>(i)].get();
-}
+using menu::At;
 
 void AddInt(const char* key, int by) { Prefs::SetInt(key, Prefs::GetInt(key) + by); }
 

@@ -4,7 +4,7 @@
 
 #include "core/mm_data_persistence_holder.h"
 #include "menu/main_menu_handler.h"
-#include "menu/menu_sound.h"
+#include "menu/menu_util.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/ui/rect_transform.h"
@@ -14,20 +14,13 @@ using eng::Prefs;
 
 namespace {
 
-template <typename T>
-T* At(const std::vector<eng::Ref<T>>& list, int i) {
-  if (i < 0 || i >= static_cast<int>(list.size())) return nullptr;
-  return list[static_cast<std::size_t>(i)].get();
-}
+using menu::At;
 
 void ShowOnly(const std::vector<eng::Ref<eng::SceneObject>>& list, int i) {
   for (std::size_t k = 0; k < list.size(); ++k) menu::SetActive(list[k], static_cast<int>(k) == i);
 }
 
-eng::SceneObject* Child(eng::SceneObject& o, std::size_t i) {
-  const auto& c = o.transform().children();
-  return i < c.size() ? c[i] : nullptr;
-}
+using menu::Child;
 
 MMDataPersistenceHolderScript* Holder() { return MMDataPersistenceHolderScript::Instance.get(); }
 

@@ -5,7 +5,7 @@
 
 #include "core/mm_data_persistence_holder.h"
 #include "core/sound_manager.h"
-#include "menu/menu_sound.h"
+#include "menu/menu_util.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -17,11 +17,7 @@ using eng::Prefs;
 
 namespace {
 
-template <typename T>
-T* At(const std::vector<eng::Ref<T>>& list, int i) {
-  if (i < 0 || i >= static_cast<int>(list.size())) return nullptr;
-  return list[static_cast<std::size_t>(i)].get();
-}
+using menu::At;
 
 template <typename T>
 T Value(const std::vector<T>& list, int i, T fallback = {}) {

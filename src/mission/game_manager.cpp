@@ -55,7 +55,8 @@ void GameManagerScript::Awake() {
     SetActive(TDMManager, true);
     if (eng::SceneObject* env = Entry(TDMEnvDataHolde, holder->selectedEpisode)) env->SetActive(true);
     else eng::log::Warn("mission manager: no battleground ", holder->selectedEpisode);
-  } else if (holder->selectedMode == 0) {
+  } else if (holder->selectedMode == 0 || holder->selectedMode == 2) {
+    // An environment mission plays the waves of its battlefield's area.
     StartStory(*holder);
   }
   if (SoundManagerScript* s = SoundManagerScript::Instance) s->TriggerMusic(1);
@@ -85,7 +86,7 @@ void GameManagerScript::Start() {
 // ---------------------------------------------------------------- kills
 
 void GameManagerScript::SetEnemyCounter(int _afterCutscene) {
-  if (selectedMode() != 0) return;
+  if (!soloMode()) return;
   const int killed = totalKilledEnemies;
   const int total = totalInLevelEnemy;
   if (eng::Text* t = enemiesCounter.get()) t->SetText(std::to_string(killed) + "/" + std::to_string(total));

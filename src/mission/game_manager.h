@@ -108,6 +108,8 @@ class GameManagerScript : public eng::Component {
 
   // The selected mode, or -1 without a holder.
   int selectedMode() const;
+  // Story and environment missions: one player against the waves of an area.
+  bool soloMode() const { const int m = selectedMode(); return m == 0 || m == 2; }
   // Whether this mission's victory has been declared.
   bool victoryDeclared() const { return victoryDeclared_; }
 

@@ -6,7 +6,7 @@
 void MissionStartScript::Start() {
   GameManagerScript* gm = GameManagerScript::Instance;
   EpisodeModeHandler* episode = EpisodeModeHandler::Instance;
-  if (!gm || !episode || gm->selectedMode() != 0) return;
+  if (!gm || !episode || !gm->soloMode()) return;
   if (placePlayer) {
     eng::SceneObject* spawns = episode->PSpawnHolder.get();
     eng::SceneObject* point = spawns ? spawns->transform().Find(EpisodeModeHandler::kSpawnedPointName) : nullptr;

@@ -35,12 +35,17 @@ TEST_F(StartupFlowTest, FirstRunFromSplashToTheFirstMission) {
   ASSERT_TRUE(RunUntil([&] { return world.activeScene().name == "_MainMenu"; }, 2));
   EXPECT_EQ(store.GetInt("privacyPanel"), 1);
   Frame();
-  EXPECT_EQ(TextAt("MenuCanvas/CoinsPanel/Coins"), "1234");
-  EXPECT_EQ(TextAt("MenuCanvas/PlayerName"), store.GetString("PlayerName"));
+  EXPECT_EQ(TextAt("MenuCanvas/TopBar/Coins/Amount"), "1234");
+  EXPECT_EQ(TextAt("MenuCanvas/Home/PlayerCard/Name"), store.GetString("PlayerName"));
   EXPECT_EQ(world.FindObjectsOfType<MMDataPersistenceHolderScript>().size(), 1u);
   EXPECT_EQ(world.FindObjectsOfType<SoundManagerScript>().size(), 1u);
 
-  ASSERT_TRUE(eng::UITestDriver::Click(world, "MenuCanvas/PlayButton"));
+  // Play, story, the first episode, its first mission, start.
+  for (const char* button : {"MenuCanvas/Home/Play", "MenuCanvas/Play/Story", "MenuCanvas/Episodes/Episode_1",
+                             "MenuCanvas/MissionMap/Pages/Screen_1/1", "MenuCanvas/Briefing/Start"}) {
+    ASSERT_TRUE(eng::UITestDriver::Click(world, button)) << button;
+    Frame();
+  }
   EXPECT_TRUE(Visible("LoadingScreen/BG")) << "the overlay covers the switch";
   ASSERT_TRUE(RunUntil([&] { return world.activeScene().name == "GamePlay"; }, 5));
   Frame();
