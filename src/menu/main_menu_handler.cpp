@@ -4,12 +4,14 @@
 
 #include "core/loading_screen.h"
 #include "core/mm_data_persistence_holder.h"
+#include "core/saved_keys.h"
 #include "core/sound_manager.h"
 #include "menu/menu_util.h"
 #include "menu/on_rewarded_complete.h"
 #include "mission/optional_services.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "platform/render/screen_recorder.h"
 #include "platform/services/device_app.h"
 #include "platform/services/device_links.h"
 #include "platform/services/device_network.h"
@@ -40,8 +42,20 @@ bool MainMenuHandler::Shown(int i) const {
   return s && s->activeSelf();
 }
 
+namespace {
+// Screen names for the screen recorder; the mission map and the store report
+// themselves (they also open from elsewhere).
+constexpr const char* kScreenNames[] = {"home",     nullptr, "battlefields", nullptr,  nullptr,     "profile",
+                                        "free-coins", "team-battleground", "team-screen", "ranks", "leave-game",
+                                        "pre-mission", nullptr, "settings", nullptr, "next-match", "play",
+                                        "episodes"};
+}  // namespace
+
 void MainMenuHandler::Show(int i, bool on) {
-  if (eng::SceneObject* s = Screen(i)) s->SetActive(on);
+  eng::SceneObject* s = Screen(i);
+  if (!s) return;
+  s->SetActive(on);
+  if (on && i < static_cast<int>(std::size(kScreenNames)) && kScreenNames[i]) eng::ScreenRecorder::Opened(*s, kScreenNames[i]);
 }
 
 void MainMenuHandler::HideAll() {
@@ -51,10 +65,10 @@ void MainMenuHandler::HideAll() {
 
 void MainMenuHandler::Awake() {
   if (!instance) instance = this;
-  if (eng::Text* t = playerNameTag.get()) t->SetText(Prefs::GetString("PlayerName"));
+  if (eng::Text* t = playerNameTag.get()) t->SetText(Prefs::GetString(keys::PlayerName));
   mmDataContainer = MMDataPersistenceHolderScript::Instance.get();
   SetPlayerMIcon();
-  if (eng::Slider* s = controllerSensitivitySlider.get()) s->SetValueWithoutNotify(Prefs::GetFloat("ControllerSensitivity"));
+  if (eng::Slider* s = controllerSensitivitySlider.get()) s->SetValueWithoutNotify(Prefs::GetFloat(keys::ControllerSensitivity));
 }
 
 void MainMenuHandler::OnDestroy() {
@@ -62,10 +76,10 @@ void MainMenuHandler::OnDestroy() {
 }
 
 void MainMenuHandler::OnEnable() {
-  if (eng::Text* t = playerKills.get()) t->SetText(std::to_string(Prefs::GetInt("PlayerKills")));
-  if (eng::Text* t = playerHeadshots.get()) t->SetText(std::to_string(Prefs::GetInt("PlayerHeadshots")));
+  if (eng::Text* t = playerKills.get()) t->SetText(std::to_string(Prefs::GetInt(keys::PlayerKills)));
+  if (eng::Text* t = playerHeadshots.get()) t->SetText(std::to_string(Prefs::GetInt(keys::PlayerHeadshots)));
   UpdatedMMPlayerFlag();
-  if (eng::Text* t = coinsCounter.get()) t->SetText(std::to_string(Prefs::GetInt("haveCoins")));
+  if (eng::Text* t = coinsCounter.get()) t->SetText(std::to_string(Prefs::GetInt(keys::haveCoins)));
   eng::TimeState& time = gameObject().world().time();
   if (time.timeScale < 1) time.timeScale = 1;
   MMDataPersistenceHolderScript* h = mmDataContainer.get();
@@ -78,8 +92,8 @@ void MainMenuHandler::OnEnable() {
   }
   if (SoundManagerScript* s = SoundManagerScript::Instance) {
     s->TriggerMusic(0);
-    if (Prefs::GetInt("isMusic") == 0) s->isMusic = false;
-    if (Prefs::GetInt("isSound") == 0) s->isSound = false;
+    if (Prefs::GetInt(keys::isMusic) == 0) s->isMusic = false;
+    if (Prefs::GetInt(keys::isSound) == 0) s->isSound = false;
   }
   OnMusic(false);
   OnSoundClick(false);
@@ -92,8 +106,8 @@ void MainMenuHandler::OnEnable() {
     Show(15, true);
     h->isTDMNextMatch = false;
   }
-  if (Prefs::GetInt("Episode_3") > 4) Prefs::SetInt("IsEpisode_4", 1);
-  if (Prefs::GetInt("Episode_4") > 4) Prefs::SetInt("IsEpisode_1", 1);
+  if (Prefs::GetInt(keys::Episode(3)) > 4) Prefs::SetInt(keys::IsEpisode(4), 1);
+  if (Prefs::GetInt(keys::Episode(4)) > 4) Prefs::SetInt(keys::IsEpisode(1), 1);
   if (h) h->ResetTrailVideoData();
   if (h && h->isDTM) {
     Show(8, true);
@@ -216,7 +230,7 @@ void MainMenuHandler::BtnOnStoreClick() { StartCoroutine(LoadLevel("WeaponSelect
 void MainMenuHandler::BtnOnDemoEnvSelection() {
   if (MMDataPersistenceHolderScript* h = mmDataContainer.get()) h->selectedMission = 0;
   StartCoroutine(LoadLevel("WarhouseEnvironment"));
-  Prefs::SetInt("MMTutorial", 1);
+  Prefs::SetInt(keys::MMTutorial, 1);
 }
 
 void MainMenuHandler::TriggerSoloGP(bool /*forStoryMode*/) {
@@ -240,7 +254,7 @@ void MainMenuHandler::OnEnvClick(int env_ID) {
 }
 
 void MainMenuHandler::DirectToGameplay() {
-  if (MMDataPersistenceHolderScript* h = mmDataContainer.get()) h->selectedMission = Prefs::GetInt("LevelCount");
+  if (MMDataPersistenceHolderScript* h = mmDataContainer.get()) h->selectedMission = Prefs::GetInt(keys::LevelCount);
 }
 
 void MainMenuHandler::WatchVideoGetReward() {
@@ -255,8 +269,8 @@ void MainMenuHandler::WatchVideoGetReward() {
 void MainMenuHandler::HideVideoUnavailable() { menu::SetActive(videoUnavailable, false); }
 
 void MainMenuHandler::AddCoinCount(int amount) {
-  const int total = Prefs::GetInt("haveCoins") + amount;
-  Prefs::SetInt("haveCoins", total);
+  const int total = Prefs::GetInt(keys::haveCoins) + amount;
+  Prefs::SetInt(keys::haveCoins, total);
   if (eng::Text* t = coinsCounter.get()) t->SetText(std::to_string(total));
 }
 
@@ -268,7 +282,7 @@ void MainMenuHandler::AddRewardAmount(int amount) { StartCoroutine(AddTotalCoins
 
 eng::Routine MainMenuHandler::AddTotalCoins(int amount) {
   const int step = std::max(1, amount / 10);
-  Prefs::SetInt("haveCoins", Prefs::GetInt("haveCoins") + amount);
+  Prefs::SetInt(keys::haveCoins, Prefs::GetInt(keys::haveCoins) + amount);
   for (int i = 0; i < amount; i += step) {
     co_await eng::WaitRealtime(0.05f);
     menu::CoinSound();
@@ -283,12 +297,12 @@ eng::Routine MainMenuHandler::AddTotalCoins(int amount) {
   }
 }
 
-void MainMenuHandler::ToSetSensitivity(float value) { Prefs::SetFloat("sensitivity", value); }
+void MainMenuHandler::ToSetSensitivity(float value) { Prefs::SetFloat(keys::sensitivity, value); }
 
 void MainMenuHandler::StepSensitivity(float by) {
   if (eng::Slider* s = controllerSensitivitySlider.get()) {
     s->SetValue(s->value + by);
-    Prefs::SetFloat("ControllerSensitivity", s->value);
+    Prefs::SetFloat(keys::ControllerSensitivity, s->value);
   }
   menu::ButtonSound(1);
 }
@@ -297,16 +311,16 @@ void MainMenuHandler::IncreaseSensitivity() { StepSensitivity(0.3f); }
 void MainMenuHandler::DecreaseSensitivity() { StepSensitivity(-0.3f); }
 
 void MainMenuHandler::OnAutoFireClick() {
-  if (Prefs::GetInt("isAutoFire") != 0) {
-    Prefs::SetInt("isAutoFire", 0);
+  if (Prefs::GetInt(keys::isAutoFire) != 0) {
+    Prefs::SetInt(keys::isAutoFire, 0);
     menu::ButtonSound(1);
   } else {
-    Prefs::SetInt("isAutoFire", 1);
+    Prefs::SetInt(keys::isAutoFire, 1);
     menu::ButtonSound(0);
   }
 }
 
-void MainMenuHandler::ApplySwitch(const char* key, bool isOnClick, bool music) {
+void MainMenuHandler::ApplySwitch(keys::Key key, bool isOnClick, bool music) {
   SoundManagerScript* s = SoundManagerScript::Instance;
   const auto apply = [&](bool on) {
     if (!s) return;
@@ -329,17 +343,17 @@ void MainMenuHandler::ApplySwitch(const char* key, bool isOnClick, bool music) {
   }
 }
 
-void MainMenuHandler::OnMusic(bool isOnClick) { ApplySwitch("isMusic", isOnClick, true); }
-void MainMenuHandler::OnSoundClick(bool isOnClick) { ApplySwitch("isSound", isOnClick, false); }
+void MainMenuHandler::OnMusic(bool isOnClick) { ApplySwitch(keys::isMusic, isOnClick, true); }
+void MainMenuHandler::OnSoundClick(bool isOnClick) { ApplySwitch(keys::isSound, isOnClick, false); }
 
 void MainMenuHandler::SetPlayerMIcon() {
-  const std::string* icon = Entry(playerIcons, Prefs::GetInt("playerIconID"));
+  const std::string* icon = Entry(playerIcons, Prefs::GetInt(keys::playerIconID));
   SetSprite(playerMIcon, icon);
   SetSprite(playerProfileIcon, icon);
 }
 
 void MainMenuHandler::UpdatedMMPlayerFlag() {
-  const int id = Prefs::GetInt("SelectedFlagID");
+  const int id = Prefs::GetInt(keys::SelectedFlagID);
   if (id < 0) {
     if (eng::Image* f = selectedPlayerFlag.get()) f->gameObject().SetActive(false);
     return;

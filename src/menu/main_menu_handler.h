@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/saved_keys.h"
 #include "platform/engine/component.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/scene.h"
@@ -109,5 +110,5 @@ class MainMenuHandler : public eng::Component {
   void Show(int i, bool on);
   void HideAll();
   void StepSensitivity(float by);
-  void ApplySwitch(const char* key, bool isOnClick, bool music);
+  void ApplySwitch(keys::Key key, bool isOnClick, bool music);
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/saved_keys.h"
 #include "menu/menu_util.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
@@ -50,7 +51,7 @@ void MainMenuAnimatorEvents::off_explosion() { menu::SetActive(explosion, false)
 SORTIE_REGISTER(MainMenuAnimatorEvents, SORTIE_FIELD(explosion), SORTIE_OP(enable_explosion), SORTIE_OP(off_explosion))
 
 void MMTutorial::Awake() {
-  if (eng::Prefs::GetInt("MMTutorial") != 0) return;
+  if (eng::Prefs::GetInt(keys::MMTutorial) != 0) return;
   if (!Instance || Instance.get() == this) {
     Instance = this;
     gameObject().world().DontDestroyOnLoad(&gameObject());
@@ -63,7 +64,7 @@ SORTIE_REGISTER(MMTutorial, SORTIE_FIELD(sceneID), SORTIE_OP(ToSetSceneID))
 
 void MMWeaponSelectionTutorialHandler::OnEnable() {
   const MMTutorial* t = MMTutorial::Instance;
-  if (eng::Prefs::GetInt("MMTutorial") == 0 && t && t->sceneID == 0) {
+  if (eng::Prefs::GetInt(keys::MMTutorial) == 0 && t && t->sceneID == 0) {
     menu::SetActive(btnNext, true);
     menu::SetActive(btnBack, false);
   }

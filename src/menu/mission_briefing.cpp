@@ -1,6 +1,7 @@
 #include "menu/mission_briefing.h"
 
 #include "core/mm_data_persistence_holder.h"
+#include "core/saved_keys.h"
 #include "platform/storage/prefs.h"
 #include "player/weapon_catalogue.h"
 
@@ -21,8 +22,8 @@ void MissionBriefingPanel::OnEnable() {
     const LevelStats* stats = h ? const_cast<MMDataPersistenceHolderScript*>(h)->SelectedMissionData() : nullptr;
     t->SetText(stats && stats->enemiesInLevel > 0 ? "ENEMIES: " + std::to_string(stats->enemiesInLevel) : "ENEMY WAVES");
   }
-  ShowWeapon(eng::Prefs::GetInt("PrimaryWeaponID"), primaryIcon, primaryName);
-  ShowWeapon(eng::Prefs::GetInt("SecondaryWeaponID"), secondaryIcon, secondaryName);
+  ShowWeapon(eng::Prefs::GetInt(keys::PrimaryWeaponID), primaryIcon, primaryName);
+  ShowWeapon(eng::Prefs::GetInt(keys::SecondaryWeaponID), secondaryIcon, secondaryName);
 }
 
 SORTIE_REGISTER(MissionBriefingPanel, SORTIE_FIELD(titleText), SORTIE_FIELD(enemiesText), SORTIE_FIELD(primaryIcon),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/saved_keys.h"
 #include "menu/main_menu_handler.h"
 #include "menu/menu_util.h"
 #include "platform/engine/log.h"
@@ -78,9 +79,9 @@ void PlayerProfileCustomizationScreen::OnEnable() {
   closing_ = false;
   if (eng::InputField* f = playerNameIF.get()) {
     const eng::Text* tag = PlayerNameTag.get();
-    f->SetTextWithoutNotify(tag ? tag->text : Prefs::GetString("PlayerName"));
+    f->SetTextWithoutNotify(tag ? tag->text : Prefs::GetString(keys::PlayerName));
   }
-  selectedAvatarID = std::clamp(Prefs::GetInt("playerIconID"), 0, kLastAvatar);
+  selectedAvatarID = std::clamp(Prefs::GetInt(keys::playerIconID), 0, kLastAvatar);
   if (selectedAvatarID == 0) {
     SetAvatarButtons(0, false);
     SetAvatarButtons(1, true);
@@ -90,12 +91,12 @@ void PlayerProfileCustomizationScreen::OnEnable() {
   }
   if (eng::Image* i = pPlayerIcon.get(); i && selectedAvatarID < static_cast<int>(playerIcon.size()))
     i->SetSprite(playerIcon[static_cast<std::size_t>(selectedAvatarID)]);
-  const int flag = Prefs::GetInt("SelectedFlagID");
+  const int flag = Prefs::GetInt(keys::SelectedFlagID);
   ShowFlag(pSelectedFlag, flag);
   for (int i = 0; i < static_cast<int>(flagHolder.size()); ++i)
     if (eng::SceneObject* f = flagHolder[static_cast<std::size_t>(i)].get())
       if (eng::SceneObject* mark = Child(*f, 0)) mark->SetActive(i == flag);
-  menu::SetActive(tick, Prefs::GetInt("isChecked") == 1);
+  menu::SetActive(tick, Prefs::GetInt(keys::isChecked) == 1);
   for (int i = 0; i < 3; ++i) Hint(i, false);
   Warn("");
 }
@@ -105,7 +106,7 @@ void PlayerProfileCustomizationScreen::OnDisable() {
   const std::string name = f ? CleanName(f->text) : std::string();
   // A field left empty keeps the saved name (an empty name is never saved).
   if (!name.empty()) {
-    Prefs::SetString("PlayerName", name);
+    Prefs::SetString(keys::PlayerName, name);
     if (eng::Text* t = PlayerNameTag.get()) t->SetText(name);
   }
   if (MainMenuHandler* hub = MainMenuHandler::instance) hub->SetPlayerMIcon();
@@ -124,14 +125,14 @@ void PlayerProfileCustomizationScreen::SetPlayerAvatar(int type) {
   }
   if (eng::Image* i = pPlayerIcon.get(); i && selectedAvatarID < static_cast<int>(playerIcon.size()))
     i->SetSprite(playerIcon[static_cast<std::size_t>(selectedAvatarID)]);
-  Prefs::SetInt("playerIconID", selectedAvatarID);
+  Prefs::SetInt(keys::playerIconID, selectedAvatarID);
 }
 
 void PlayerProfileCustomizationScreen::BtnOnSelectCountry(int id) {
   for (int i = 0; i < static_cast<int>(flagHolder.size()); ++i)
     if (eng::SceneObject* f = flagHolder[static_cast<std::size_t>(i)].get())
       if (eng::SceneObject* mark = Child(*f, 0)) mark->SetActive(i == id);
-  Prefs::SetInt("SelectedFlagID", id);
+  Prefs::SetInt(keys::SelectedFlagID, id);
   ShowFlag(pSelectedFlag, id);
   ShowFlag(mSelectedFlag, id);
   Hint(0, false);
@@ -142,8 +143,8 @@ void PlayerProfileCustomizationScreen::BtnOnSelectCountry(int id) {
 void PlayerProfileCustomizationScreen::BtnOnDoneClick() {
   const eng::InputField* f = playerNameIF.get();
   const std::string name = f ? CleanName(f->text) : std::string();
-  if (!name.empty()) Prefs::SetString("PlayerName", name);
-  if (Prefs::GetInt("SelectedFlagID") < 0) {
+  if (!name.empty()) Prefs::SetString(keys::PlayerName, name);
+  if (Prefs::GetInt(keys::SelectedFlagID) < 0) {
     Hint(2, false);
     Hint(1, false);
     Warn("Please Select The Flag!");
@@ -171,7 +172,7 @@ void PlayerProfileCustomizationScreen::BtnOnDoneClick() {
 void PlayerProfileCustomizationScreen::BtnOnPrivacyPolicyAccept() {
   const bool on = !menu::Showing(tick);
   menu::SetActive(tick, on);
-  Prefs::SetInt("isChecked", on ? 1 : 0);
+  Prefs::SetInt(keys::isChecked, on ? 1 : 0);
   for (int i = 0; i < 3; ++i) Hint(i, false);
   Warn("");
   menu::ButtonSound(0);
@@ -195,12 +196,12 @@ SORTIE_REGISTER(PlayerProfileCustomizationScreen, SORTIE_FIELD(playerNameIF), SO
                 SORTIE_OP(OnBtnPlayerIconSureClick), SORTIE_OP(UpdateTextLength), SORTIE_OP(SetFlagData))
 
 void CountrySelectionScreenHandler::OnFlagClick(int flagID) {
-  Prefs::SetInt("SelectedFlagID", flagID);
+  Prefs::SetInt(keys::SelectedFlagID, flagID);
   MainMenuHandler* hub = MainMenuHandler::instance;
   if (hub) hub->UpdatedMMPlayerFlag();
   gameObject().SetActive(false);
   if (hub) hub->BtnHomeClick();
-  if (Prefs::GetInt("MMT") == 0) Prefs::SetInt("MMT", 1);
+  if (Prefs::GetInt(keys::MMT) == 0) Prefs::SetInt(keys::MMT, 1);
 }
 
 SORTIE_REGISTER(CountrySelectionScreenHandler, SORTIE_OP(OnFlagClick))
@@ -217,18 +218,18 @@ struct RankSystemHandler::Board {
   std::vector<eng::Ref<eng::SceneObject>>& topMarks;
   eng::Ref<eng::SceneObject>& flair;
   int& rows;
-  const char* rankKey;
-  const char* totalKey;
+  keys::Key rankKey;
+  keys::Key totalKey;
 };
 
 RankSystemHandler::Board RankSystemHandler::Kills() {
   return {scrollContentKillsRank, killRowTemplate, killsName, killsCount, killsFlag, killRankID,
-          killRanks, killFlair, killLimit, "PlayerKillRank", "PlayerKills"};
+          killRanks, killFlair, killLimit, keys::PlayerKillRank, keys::PlayerKills};
 }
 
 RankSystemHandler::Board RankSystemHandler::Headshots() {
   return {scrollContentHeadshotRank, headshotRowTemplate, headshotName, headshotCount, headshotFlag, rankID,
-          headshotRanks, headshotFlair, headshotLimit, "PlayerHeadshotRank", "PlayerHeadshots"};
+          headshotRanks, headshotFlair, headshotLimit, keys::PlayerHeadshotRank, keys::PlayerHeadshots};
 }
 
 void RankSystemHandler::Awake() {
@@ -282,7 +283,7 @@ void RankSystemHandler::BtnRefreshUserRanks() {
   CancelInvoke("FetchLeaderboard");
   CancelInvoke("ShowNetworkPanel");
   if (eng::DeviceNetwork::IsReachable()) {
-    (void)Prefs::GetInt("InitializePlayerData");
+    (void)Prefs::GetInt(keys::InitializePlayerData);
     Invoke("FetchLeaderboard", fetchDelay);
   } else {
     if (eng::Text* t = errorPanelText.get(); t && !errorMessages.empty()) t->SetText(errorMessages[0]);
@@ -292,10 +293,10 @@ void RankSystemHandler::BtnRefreshUserRanks() {
 
 void RankSystemHandler::FetchLeaderboard() {
   eng::LeaderboardRecord self;
-  self.name = Prefs::GetString("PlayerName");
-  self.flag = Prefs::GetInt("SelectedFlagID");
-  self.kills = Prefs::GetInt("PlayerKills");
-  self.headshots = Prefs::GetInt("PlayerHeadshots");
+  self.name = Prefs::GetString(keys::PlayerName);
+  self.flag = Prefs::GetInt(keys::SelectedFlagID);
+  self.kills = Prefs::GetInt(keys::PlayerKills);
+  self.headshots = Prefs::GetInt(keys::PlayerHeadshots);
   const MainMenuHandler* hub = MainMenuHandler::instance;
   const int flags = hub ? static_cast<int>(hub->flagsSprites.size()) : 1;
   PlayerKillsRank.clear();
@@ -355,7 +356,7 @@ void RankSystemHandler::GenerateHeadshotRankItem(int itemNumber, const std::stri
 }
 
 void RankSystemHandler::AddRow(Board b, int itemNumber, const std::string& name, int flag, int count, int limit) {
-  const bool isPlayer = name == Prefs::GetString("PlayerName") && flag == Prefs::GetInt("SelectedFlagID");
+  const bool isPlayer = name == Prefs::GetString(keys::PlayerName) && flag == Prefs::GetInt(keys::SelectedFlagID);
   if (limit < b.rows) {
     if (isPlayer) Prefs::SetInt(b.rankKey, itemNumber);
     RefreshOwnRow(b);
@@ -393,9 +394,9 @@ void RankSystemHandler::AddRow(Board b, int itemNumber, const std::string& name,
 }
 
 void RankSystemHandler::RefreshOwnRow(Board b) {
-  if (eng::Text* t = b.name.get()) t->SetText(Prefs::GetString("PlayerName"));
+  if (eng::Text* t = b.name.get()) t->SetText(Prefs::GetString(keys::PlayerName));
   if (eng::Text* t = b.count.get()) t->SetText(std::to_string(Prefs::GetInt(b.totalKey)));
-  if (eng::Image* i = b.flag.get()) i->SetSprite(FlagSprite(Prefs::GetInt("SelectedFlagID")));
+  if (eng::Image* i = b.flag.get()) i->SetSprite(FlagSprite(Prefs::GetInt(keys::SelectedFlagID)));
   if (eng::Text* t = b.rank.get()) t->SetText(std::to_string(Prefs::GetInt(b.rankKey)));
 }
 

@@ -3,31 +3,35 @@
 #include <algorithm>
 
 #include "core/mm_data_persistence_holder.h"
+#include "core/saved_keys.h"
 #include "menu/main_menu_handler.h"
 #include "menu/menu_util.h"
 #include "platform/animation/animator.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "platform/render/screen_recorder.h"
 #include "platform/storage/prefs.h"
 
 using eng::Prefs;
 
 namespace {
 
-constexpr const char* kCount = "Daily_Rewards_Count_";
-constexpr const char* kDateTime = "Daily_Rewards_DATETIME_";
-constexpr const char* kDay = "Daily_Rewards_Day_";
-constexpr const char* kYear = "Daily_Rewards_Year_";
+constexpr keys::Key kCount = keys::Daily_Rewards_Count_;
+constexpr keys::Key kDateTime = keys::Daily_Rewards_DATETIME_;
+constexpr keys::Key kDay = keys::Daily_Rewards_Day_;
+constexpr keys::Key kYear = keys::Daily_Rewards_Year_;
 
 std::string TwoDigits(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
 
 using menu::At;
 
-void AddInt(const char* key, int by) { Prefs::SetInt(key, Prefs::GetInt(key) + by); }
+void AddInt(keys::Key key, int by) { Prefs::SetInt(key, Prefs::GetInt(key) + by); }
 
 }  // namespace
 
 // ---------------------------------------------------------------- daily reward
+
+void DailyReward_script::OnEnable() { eng::ScreenRecorder::Opened(gameObject(), "daily-reward"); }
 
 void DailyReward_script::Start() {
   DayCounter = Prefs::GetInt(kCount, -1);
@@ -127,10 +131,10 @@ void DailyReward_script::NextDayFuntion() {
 void DailyReward_script::Pay(const ItemVariables& item) {
   if (item.coins > 0) {
     if (MainMenuHandler* hub = MainMenuHandler::instance) hub->AddRewardAmount(item.coins);
-    else AddInt("haveCoins", item.coins);
+    else AddInt(keys::haveCoins, item.coins);
   }
-  if (item.grenades > 0) AddInt("haveGrenades", item.grenades);
-  if (item.healthKits > 0) AddInt("haveHealthKit", item.healthKits);
+  if (item.grenades > 0) AddInt(keys::haveGrenades, item.grenades);
+  if (item.healthKits > 0) AddInt(keys::haveHealthKit, item.healthKits);
   eng::log::Info("daily reward: day ", DayCounter + 1, " paid ", item.coins, " coins, ", item.grenades, " grenades, ",
                  item.healthKits, " health kits");
 }
@@ -179,39 +183,39 @@ void Add_Reward::ShowModel(int i) {
 void Add_Reward::GiveReward(Reward reward) {
   switch (reward) {
     case Reward::Grenade:
-      AddInt("haveGrenades", 2);
+      AddInt(keys::haveGrenades, 2);
       ShowModel(0);
       break;
     case Reward::Gun:
-      if (Prefs::GetInt("pdr") == 0) {
-        Prefs::SetInt("pdr", 1);
-        Prefs::SetInt("PrimaryWeaponID", 3);
+      if (Prefs::GetInt(keys::pdr) == 0) {
+        Prefs::SetInt(keys::pdr, 1);
+        Prefs::SetInt(keys::PrimaryWeaponID, 3);
         ShowModel(1);
       }
       break;
     case Reward::Gun1:
-      if (Prefs::GetInt("smg3") == 0) {
-        Prefs::SetInt("smg3", 1);
-        Prefs::SetInt("PrimaryWeaponID", 2);
+      if (Prefs::GetInt(keys::smg3) == 0) {
+        Prefs::SetInt(keys::smg3, 1);
+        Prefs::SetInt(keys::PrimaryWeaponID, 2);
         ShowModel(4);
       }
       break;
     case Reward::Medkit:
-      AddInt("haveHealthKit", 1);
+      AddInt(keys::haveHealthKit, 1);
       ShowModel(2);
       break;
     case Reward::Med_Nade:
-      AddInt("haveGrenades", 2);
-      AddInt("haveHealthKit", 2);
+      AddInt(keys::haveGrenades, 2);
+      AddInt(keys::haveHealthKit, 2);
       ShowModel(3);
       break;
   }
   SetRewardDone();
 }
 
-void Add_Reward::SetRewardDone() { Prefs::SetInt("CReward" + std::to_string(SelectedMission()), 1); }
+void Add_Reward::SetRewardDone() { Prefs::SetInt(keys::CReward(SelectedMission()), 1); }
 
-bool Add_Reward::GetRewardDone() const { return Prefs::GetInt("CReward" + std::to_string(SelectedMission()), 0) != 0; }
+bool Add_Reward::GetRewardDone() const { return Prefs::GetInt(keys::CReward(SelectedMission()), 0) != 0; }
 
 SORTIE_REGISTER(Add_Reward, SORTIE_FIELD(Models), SORTIE_FIELD(WinReward), SORTIE_OP(ClaimReward),
                 SORTIE_OP(GiveReward), SORTIE_OP(SetRewardDone))

@@ -48,6 +48,7 @@ class DailyReward_script : public eng::Component {
   std::vector<ItemVariables> Items;
   int DayCounter = -1;  // index of the last claimed day
 
+  void OnEnable() override;
   void Start() override;
   void Update() override;
   void NextDayFuntion();

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "core/mm_data_persistence_holder.h"
+#include "core/saved_keys.h"
 #include "menu/main_menu_handler.h"
 #include "menu/menu_util.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "platform/render/screen_recorder.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/storage/prefs.h"
 
@@ -54,7 +56,7 @@ void MM_ModeSelect::OnEnable() {
   };
   if (eng::Image* bar = At(modeBars, 0)) {
     float s = 0;
-    for (int i = 0; i <= 3; ++i) s += static_cast<float>((100 * Prefs::GetInt("Episode_" + std::to_string(i)) + 100) / 50);
+    for (int i = 0; i <= 3; ++i) s += static_cast<float>((100 * Prefs::GetInt(keys::Episode(i)) + 100) / 50);
     if (eng::Text* t = At(modePercents, 0)) t->SetText(std::to_string(static_cast<int>(s) / 4) + "%");
     bar->SetFillAmount(s / 400);
     const bool open = static_cast<int>(s) <= 319;
@@ -62,7 +64,7 @@ void MM_ModeSelect::OnEnable() {
     marker(0, open);
   }
   if (eng::Image* bar = At(modeBars, 1)) {
-    const int a = Prefs::GetInt("storymode", 0) + 1;
+    const int a = Prefs::GetInt(keys::storymode, 0) + 1;
     bar->SetFillAmount(static_cast<float>(a) / 50);
     if (eng::Text* t = At(modePercents, 1)) t->SetText(std::to_string(a * 100 / 50) + "%");
     if (a > 5) {
@@ -84,20 +86,20 @@ SORTIE_REGISTER(MM_ModeSelect, SORTIE_FIELD(Modes), SORTIE_FIELD(modeBars), SORT
 
 void EpisodeSelectionHandlerScript::OpenEpisodesByProgress() {
   for (int i = 0; i < kEpisodes; ++i)
-    if (Prefs::GetInt("Episode_" + std::to_string(i)) > 6) Prefs::SetInt("IsEpisode_" + std::to_string(i + 1), 1);
+    if (Prefs::GetInt(keys::Episode(i)) > 6) Prefs::SetInt(keys::IsEpisode(i + 1), 1);
 }
 
 void EpisodeSelectionHandlerScript::OnEnable() {
   OpenEpisodesByProgress();
   UpdateEpisodeState();
   for (int j = 0; j < kEpisodes; ++j)
-    if (eng::Text* t = At(progressTexts, j)) t->SetText(std::to_string(Prefs::GetInt("Episode_" + std::to_string(j))) + " / 50");
+    if (eng::Text* t = At(progressTexts, j)) t->SetText(std::to_string(Prefs::GetInt(keys::Episode(j))) + " / 50");
   if (const MMDataPersistenceHolderScript* h = Holder()) Highlight(h->selectedEpisode);
 }
 
 void EpisodeSelectionHandlerScript::UpdateEpisodeState() {
   for (int j = 0; j < kEpisodes; ++j) {
-    if (Prefs::GetInt("IsEpisode_" + std::to_string(j)) != 0) continue;
+    if (Prefs::GetInt(keys::IsEpisode(j)) != 0) continue;
     if (eng::Button* b = At(btnEpisode, j)) b->SetInteractable(false);
     if (j < static_cast<int>(locks.size())) menu::SetActive(locks[static_cast<std::size_t>(j)], true);
   }
@@ -130,7 +132,7 @@ void EpisodeMissionSelectionScript::OnEnable() {
   }
   // One grid serves every episode: a prefix key ("Episode_") is completed
   // with the chosen episode.
-  if (h->selectedMode == 2) prefixTag = "LevelCountEnv" + std::to_string(h->selectedEpisode);
+  if (h->selectedMode == 2) prefixTag = keys::LevelCountEnv(h->selectedEpisode);
   else if (!prefixTag.empty() && prefixTag.back() == '_') prefixTag += std::to_string(h->selectedEpisode);
   const int progress = Progress();
   h->selectedMission = progress;
@@ -177,6 +179,7 @@ void EpisodeMissionSelectionScript::OnEnable() {
     }
     page->SetActive(false);
   }
+  eng::ScreenRecorder::Opened(gameObject(), "mission-map");
   countScreenIndex = FindDefaultScreen(progress);
   ShowOnlyPage(countScreenIndex);
   SetHighLighter(progress);
@@ -281,8 +284,8 @@ void LevelSelectionHandler::OnEnable() {
 void LevelSelectionHandler::DisableObjAnimator() {}
 
 void LevelSelectionHandler::RefreshOpenEnvironments() {
-  if (Prefs::GetInt("Env_1") > 15 || Prefs::GetInt("Env_2") > 15 || Prefs::GetInt("Env_3") > 15)
-    for (int i = 4; i <= 7; ++i) Prefs::SetInt("isEnv_" + std::to_string(i), 1);
+  if (Prefs::GetInt(keys::Env(1)) > 15 || Prefs::GetInt(keys::Env(2)) > 15 || Prefs::GetInt(keys::Env(3)) > 15)
+    for (int i = 4; i <= 7; ++i) Prefs::SetInt(keys::isEnv(i), 1);
   for (std::size_t i = 0; i < soloEnvStatusTag.size(); ++i) {
     if (Prefs::GetInt(soloEnvStatusTag[i]) == 0) continue;
     if (eng::Button* b = At(btnEnv, static_cast<int>(i))) b->SetInteractable(true);
@@ -374,7 +377,7 @@ SORTIE_REGISTER(LevelSelectionHandler, SORTIE_FIELD(btnLevels), SORTIE_FIELD(btn
 
 void EnvSelectionScript::BtnOnEnvClick(int envID) {
   const int price = envID >= 0 && envID < static_cast<int>(envAmount.size()) ? envAmount[static_cast<std::size_t>(envID)] : 0;
-  if (Prefs::GetInt("haveCoins") < price) {
+  if (Prefs::GetInt(keys::haveCoins) < price) {
     menu::SetActive(notEnoughCoins, true);
     return;
   }
@@ -384,7 +387,7 @@ void EnvSelectionScript::BtnOnEnvClick(int envID) {
 }
 
 void EnvSelectionScript::AmountTDMReduct() {
-  Prefs::SetInt("haveCoins", Prefs::GetInt("haveCoins") - playAmount);
+  Prefs::SetInt(keys::haveCoins, Prefs::GetInt(keys::haveCoins) - playAmount);
   if (MMDataPersistenceHolderScript* h = Holder()) h->ReductAmountM(playAmount, coinText);
 }
 

@@ -4,11 +4,13 @@
 #include <cctype>
 
 #include "core/mm_data_persistence_holder.h"
+#include "core/saved_keys.h"
 #include "core/sound_manager.h"
 #include "menu/menu_util.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "platform/render/screen_recorder.h"
 #include "platform/storage/prefs.h"
 #include "platform/ui/rect_transform.h"
 #include "player/weapon_catalogue.h"
@@ -100,12 +102,13 @@ void WeaponSelectionScript::CheckWeaponStatusWithID(const std::vector<std::strin
 
 void WeaponSelectionScript::OnEnable() {
   isTypeClickable = true;
-  if (eng::Text* t = coinsCounter.get()) t->SetText(std::to_string(Prefs::GetInt("haveCoins")));
+  if (eng::Text* t = coinsCounter.get()) t->SetText(std::to_string(Prefs::GetInt(keys::haveCoins)));
   eng::TimeState& time = gameObject().world().time();
   if (time.timeScale < 1) time.timeScale = 1;
   tempSelectedType = -1;  // every opening starts on the primary list
   OnWeaponsTypeClick(0);
-  BtnOnWeaponClick(Prefs::GetInt("PrimaryWeaponID"));
+  BtnOnWeaponClick(Prefs::GetInt(keys::PrimaryWeaponID));
+  eng::ScreenRecorder::Opened(gameObject(), "weapon-store", 1.0f);  // the stat bars have filled by then
 }
 
 void WeaponSelectionScript::OnDisable() {
@@ -115,10 +118,10 @@ void WeaponSelectionScript::OnDisable() {
 }
 
 int WeaponSelectionScript::EquippedInCategory(int category) const {
-  if (category == 1) return Prefs::GetInt("SecondaryWeaponID");
+  if (category == 1) return Prefs::GetInt(keys::SecondaryWeaponID);
   const MMDataPersistenceHolderScript* h = Holder();
   if (h && h->isTrailWeapon) return h->trailWeaponID;
-  return Prefs::GetInt("PrimaryWeaponID");
+  return Prefs::GetInt(keys::PrimaryWeaponID);
 }
 
 void WeaponSelectionScript::RefreshEquippedMark() {
@@ -211,10 +214,10 @@ eng::Routine WeaponSelectionScript::MoveBar(eng::Ref<eng::Image> bar, float targ
 
 void WeaponSelectionScript::OnBtnEquipClick() {
   if (catagoryType == 1) {
-    Prefs::SetInt("SecondaryWeaponID", selectedWeaponID);
+    Prefs::SetInt(keys::SecondaryWeaponID, selectedWeaponID);
     // "Gun_Selected" + ID goes to analytics once the facade exists.
   } else if (catagoryType == 0) {
-    Prefs::SetInt("PrimaryWeaponID", selectedWeaponID);
+    Prefs::SetInt(keys::PrimaryWeaponID, selectedWeaponID);
   }
   const int effect = catagoryType == 1 ? 1 : 0;
   if (effect < static_cast<int>(weaponEquipEffect.size())) menu::SetActive(weaponEquipEffect[static_cast<std::size_t>(effect)], false);
@@ -222,14 +225,14 @@ void WeaponSelectionScript::OnBtnEquipClick() {
   menu::SetActive(equippedMark, true);
 }
 
-void WeaponSelectionScript::BtnOnEquipClick() { Prefs::SetInt("EquipWeapon", selectedWeaponInGameID); }
+void WeaponSelectionScript::BtnOnEquipClick() { Prefs::SetInt(keys::EquipWeapon, selectedWeaponInGameID); }
 
 void WeaponSelectionScript::BtnOnBuyClick() {
   if (selectedWeaponID < 0 || Owned(selectedWeaponID)) return;
   const eng::Text* priceText = weaponInGameAmountTM.get();
   const int price = priceText ? ParsePrice(priceText->text) : Value(weaponsAmountInGame, selectedWeaponID);
   if (price < 0) return;
-  if (Prefs::GetInt("haveCoins") < price) {
+  if (Prefs::GetInt(keys::haveCoins) < price) {
     // Too few coins: the dialogue says so and nothing is spent.
     menu::SetActive(dialogueNotEnoughCash, true);
     menu::ButtonSound(1);
@@ -248,9 +251,9 @@ void WeaponSelectionScript::BtnOnBuyClick() {
 
 eng::Routine WeaponSelectionScript::DecreaseCoins(int price) {
   const int step = price / 10;
-  Prefs::SetInt("haveCoins", Prefs::GetInt("haveCoins") - price);
+  Prefs::SetInt(keys::haveCoins, Prefs::GetInt(keys::haveCoins) - price);
   if (step <= 0) {
-    if (eng::Text* t = coinsCounter.get()) t->SetText(std::to_string(Prefs::GetInt("haveCoins")));
+    if (eng::Text* t = coinsCounter.get()) t->SetText(std::to_string(Prefs::GetInt(keys::haveCoins)));
     co_return;
   }
   for (int total = 0; total < price; total += step) {
@@ -334,16 +337,16 @@ void ForceFullyBuyNewWeaponHandler::OnEnable() {
   menu::SetActive(adsHolder, false);
   // A gift panel hands the weapon over for real: its ownership key is set
   // with the gift's record.
-  const int level = Prefs::GetInt("LevelCount");
-  if (level == 2 && Prefs::GetInt("CQ16") == 0) {
+  const int level = Prefs::GetInt(keys::LevelCount);
+  if (level == 2 && Prefs::GetInt(keys::CQ16) == 0) {
     menu::SetActive(CQ16, true);
-    Prefs::SetInt("CQ16", 1);
-    Prefs::SetInt("EquipedWeaponID", 24);
+    Prefs::SetInt(keys::CQ16, 1);
+    Prefs::SetInt(keys::EquipedWeaponID, 24);
     if (const auto* e = player::WeaponCatalogue::Default().ById(24); e && !e->tag.empty()) Prefs::SetInt(e->tag, 1);
-  } else if (level == 5 && Prefs::GetInt("spectreM4") == 0) {
+  } else if (level == 5 && Prefs::GetInt(keys::spectreM4) == 0) {
     menu::SetActive(Spectre, true);
-    Prefs::SetInt("spectreM4", 1);
-    Prefs::SetInt("EquipedWeaponID", 13);
+    Prefs::SetInt(keys::spectreM4, 1);
+    Prefs::SetInt(keys::EquipedWeaponID, 13);
     if (const auto* e = player::WeaponCatalogue::Default().ById(13); e && !e->tag.empty()) Prefs::SetInt(e->tag, 1);
   }
 }
