@@ -1,5 +1,6 @@
 #include "ai/bullets_script.h"
 
+#include "player/damage_indicator.h"
 #include "ai/base_enemy.h"
 #include "ai/hit_box.h"
 #include "ai/target_id.h"
@@ -8,6 +9,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "player/damage_indicator.h"
 
 namespace TarvokAI {
 
@@ -90,7 +92,8 @@ eng::Routine BulletsScript::HitRoutine(eng::SceneObject* hitObject, eng::Vec3 po
     // A tactical soldier's hit box takes a plain amount.
     hitObject->SendMessage(damageMethodName, data.damage);
   } else if (player) {
-    // So does the player's damage entry.
+    // So does the player's damage entry; a shooter out of sight gets an arrow on the HUD.
+    DI_System::OnPlayerHit(*hitObject, data.attacker ? &data.attacker->gameObject() : nullptr);
     hitObject->SendMessageUpwards(damageMethodName, data.damage);
   }
   const eng::Quat rot = transform().rotation();
