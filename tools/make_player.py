@@ -193,7 +193,11 @@ grenade_hands = {
 }
 
 weapon_root = {"name": "WeaponRoot", "layer": WEAPON_LAYER,
-               "components": [{"type": "Animator", "runtimeAnimatorController": "player_weapon"}],
+               # The held weapon lags a little behind the view as it turns; kept small so
+               # the sights stay on the crosshair.
+               "components": [{"type": "Animator", "runtimeAnimatorController": "player_weapon"},
+                              {"type": "WeaponSway", "amount": 0.02, "maxAmount": 0.04, "rotationAmount": 3,
+                               "maxRotationmount": 4}],
                "children": [weapon(i) for i in range(WEAPON_COUNT)] + [grenade_hands]}
 
 camera = {
@@ -208,7 +212,8 @@ camera = {
         {"name": "WeaponCamera", "components": [
             {"type": "Camera", "fieldOfView": 32, "nearClipPlane": 0.01, "farClipPlane": 10, "depth": 1,
              "clearFlags": "Depth", "cullingMask": 1 << WEAPON_LAYER}]},
-        {"name": "Head", "components": [{"type": "Animator", "runtimeAnimatorController": "player_head"}],
+        {"name": "Head", "components": [{"type": "Animator", "runtimeAnimatorController": "player_head"},
+                                        {"type": "CameraShake", "shakeAmount": 0.06}],
          "children": [weapon_root]},
     ],
 }

@@ -8,8 +8,10 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "platform/kits/soldier_health.h"
 #include "platform/kits/soldier_hit_box.h"
+#include "player/camera_feel.h"
 #include "player/explosives.h"
 #include "player/grenade_support.h"
 #include "player/raycastfire.h"
@@ -34,6 +36,13 @@ void explosionForce::Start() {
   gameObject().world().Destroy(&gameObject(), waitTime);
   PlaySound();
   Blast();
+  // The view shakes with a blast nearby: hardest at the centre, none from
+  // four radii out.
+  if (const eng::Camera* cam = eng::Camera::main()) {
+    const float d = glm::length(cam->transform().position() - transform().position());
+    const float near = 1 - d / (4 * radius);
+    if (near > 0) CameraShake::Shake(gameObject().world(), kShakeSeconds * near, kShakeAmount * near);
+  }
 }
 
 void explosionForce::PlaySound() {

@@ -30,6 +30,8 @@ class explosionForce : public eng::Component {
   SORTIE_COMPONENT(explosionForce, eng::Component)
  public:
   static constexpr float kUpwardsModifier = 3;
+  static constexpr float kShakeSeconds = 0.45f;  // the view's shake at the centre of a blast
+  static constexpr float kShakeAmount = 0.06f;
 
   float radius = 5;
   float power = 200;
