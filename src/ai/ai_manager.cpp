@@ -10,17 +10,16 @@
 namespace TarvokAI {
 
 void AI_Manager::Awake() {
-  if (inst && inst.get() != this) {
+  if (!inst.KeepFirst(this)) {
     gameObject().world().Destroy(&gameObject());
     return;
   }
-  inst = this;
   Pickables.clear();
   for (pickablethings* p : gameObject().world().FindObjectsOfType<pickablethings>()) Pickables.emplace_back(p);
 }
 
 void AI_Manager::OnDestroy() {
-  if (inst.get() == this) inst.Reset();
+  inst.Release(this);
 }
 
 eng::SceneObject* AI_Manager::GetAllPickables() {

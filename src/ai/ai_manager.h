@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/world_static.h"
 
 class pickablethings;
 
@@ -14,7 +15,7 @@ class TargetID;
 class AI_Manager : public eng::Component {
   SORTIE_COMPONENT(AI_Manager, eng::Component)
  public:
-  static inline eng::Ref<AI_Manager> inst;
+  static inline eng::SingleInstance<AI_Manager> inst;
 
   std::vector<eng::Ref<TargetID>> AllTargets;
   std::vector<eng::Ref<pickablethings>> Pickables;            // still free

@@ -6,10 +6,10 @@ void Show(const eng::Ref<eng::SceneObject>& o, bool on) {
 }
 }  // namespace
 
-void CrateSpawner::Awake() { instance = this; }
+void CrateSpawner::Awake() { instance.KeepLatest(this); }
 
 void CrateSpawner::OnDestroy() {
-  if (instance.get() == this) instance.Reset();
+  instance.Release(this);
 }
 
 void CrateSpawner::SetCratePosition(eng::SceneObject* t) {

@@ -1,7 +1,6 @@
 #include "core/dont_destroy_object.h"
 
-#include "core/single_instance.h"
 
-void DontDestroyObjectScript::Awake() { core::KeepFirstInstance(Instance, this); }
+void DontDestroyObjectScript::Awake() { Instance.KeepFirstAcrossLoads(this); }
 
 SORTIE_REGISTER(DontDestroyObjectScript)

@@ -4,7 +4,7 @@
 #include "platform/render/screen_recorder.h"
 
 void LoadingScreen::Awake() {
-  instance = this;
+  instance.KeepLatest(this);
   gameObject().world().DontDestroyOnLoad(&gameObject());
 }
 

@@ -9,13 +9,14 @@
 
 #include "core/loading_progress.h"
 #include "platform/engine/component.h"
+#include "platform/engine/world_static.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 class LoadingScreen : public eng::Component {
   SORTIE_COMPONENT(LoadingScreen, eng::Component)
  public:
-  static inline eng::Ref<LoadingScreen> instance;
+  static inline eng::SingleInstance<LoadingScreen> instance;
 
   eng::Ref<eng::SceneObject> Loading_BG;
   eng::Ref<eng::Text> txt_Tips;

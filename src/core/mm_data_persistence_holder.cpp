@@ -1,14 +1,13 @@
 #include "core/mm_data_persistence_holder.h"
 
+#include <utility>
+
 #include "core/coin_counter.h"
 #include "core/saved_keys.h"
-#include "core/single_instance.h"
 #include "platform/engine/world.h"
 #include "platform/storage/prefs.h"
 
-#include <utility>
-
-void MMDataPersistenceHolderScript::Awake() { core::KeepFirstInstance(Instance, this); }
+void MMDataPersistenceHolderScript::Awake() { Instance.KeepFirstAcrossLoads(this); }
 
 eng::Routine MMDataPersistenceHolderScript::AddTotalCoins(int amount, eng::Ref<eng::Text> achievedCoinsTM) {
   return core::PayCoins(amount, std::move(achievedCoinsTM));

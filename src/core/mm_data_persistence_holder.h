@@ -9,12 +9,13 @@
 #include "core/level_stats.h"
 #include "core/story_mode.h"
 #include "platform/engine/component.h"
+#include "platform/engine/world_static.h"
 #include "platform/ui/text.h"
 
 class MMDataPersistenceHolderScript : public eng::Component {
   SORTIE_COMPONENT(MMDataPersistenceHolderScript, eng::Component)
  public:
-  static inline eng::Ref<MMDataPersistenceHolderScript> Instance;
+  static inline eng::SingleInstance<MMDataPersistenceHolderScript> Instance;
 
   int selectedMission = 0;
   int selectedEpisode = 0;

@@ -1,10 +1,9 @@
 #include "core/sound_manager.h"
 
-#include "core/single_instance.h"
 #include "mission/game_manager.h"
 #include "platform/engine/world.h"
 
-void SoundManagerScript::Awake() { core::KeepFirstInstance(Instance, this); }
+void SoundManagerScript::Awake() { Instance.KeepFirstAcrossLoads(this); }
 
 void SoundManagerScript::PlayMusic(eng::AudioClip* clip, float volume, bool loop) {
   eng::AudioSource* src = musicSource.get();

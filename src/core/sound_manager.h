@@ -7,11 +7,12 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/component.h"
+#include "platform/engine/world_static.h"
 
 class SoundManagerScript : public eng::Component {
   SORTIE_COMPONENT(SoundManagerScript, eng::Component)
  public:
-  static inline eng::Ref<SoundManagerScript> Instance;
+  static inline eng::SingleInstance<SoundManagerScript> Instance;
 
   bool isMusic = true;
   bool isSound = true;

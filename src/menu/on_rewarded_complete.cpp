@@ -1,12 +1,11 @@
 #include "menu/on_rewarded_complete.h"
 
 #include "core/saved_keys.h"
-#include "core/single_instance.h"
 #include "mission/gp_ui_manager.h"
 #include "platform/storage/prefs.h"
 #include "player/weapon_support.h"
 
-void OnRewardedComplete::Awake() { core::KeepFirstInstance(instance, this); }
+void OnRewardedComplete::Awake() { instance.KeepFirstAcrossLoads(this); }
 
 void OnRewardedComplete::GiveReward() {
   using eng::Prefs;

@@ -4,13 +4,14 @@
 // adapter calls GiveReward when the video has been watched to the end. A
 // video that is closed early never calls it, so it pays nothing.
 #include "platform/engine/component.h"
+#include "platform/engine/world_static.h"
 
 enum class RewardTypeEnum { FreeCash = 0, DoubleCoin = 1 };
 
 class OnRewardedComplete : public eng::Component {
   SORTIE_COMPONENT(OnRewardedComplete, eng::Component)
  public:
-  static inline eng::Ref<OnRewardedComplete> instance;
+  static inline eng::SingleInstance<OnRewardedComplete> instance;
   // The reward the next completed video pays; it keeps its value for the run.
   static inline RewardTypeEnum TypeofRewardE = RewardTypeEnum::FreeCash;
 

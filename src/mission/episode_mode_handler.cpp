@@ -9,7 +9,7 @@
 #include "platform/storage/prefs.h"
 #include "player/weapon_support.h"
 
-void EpisodeModeHandler::Awake() { Instance = this; }
+void EpisodeModeHandler::Awake() { Instance.KeepLatest(this); }
 
 int EpisodeModeHandler::ComputeBudget(LevelStats* stats, int mission, eng::RandomSource& random) {
   int budget = 0;
@@ -24,7 +24,7 @@ int EpisodeModeHandler::ComputeBudget(LevelStats* stats, int mission, eng::Rando
 }
 
 void EpisodeModeHandler::OnEnable() {
-  Instance = this;
+  Instance.KeepLatest(this);
   msh = MMDataPersistenceHolderScript::Instance.get();
   GM = GameManagerScript::Instance.get();
   UIManager_ = GP_UIManagerScript::instance.get();

@@ -7,6 +7,7 @@
 #include "core/mm_data_persistence_holder.h"
 #include "platform/engine/component.h"
 #include "platform/engine/random.h"
+#include "platform/engine/world_static.h"
 
 class GameManagerScript;
 class GP_UIManagerScript;
@@ -14,7 +15,7 @@ class GP_UIManagerScript;
 class EpisodeModeHandler : public eng::Component {
   SORTIE_COMPONENT(EpisodeModeHandler, eng::Component)
  public:
-  static inline eng::Ref<EpisodeModeHandler> Instance;
+  static inline eng::SingleInstance<EpisodeModeHandler> Instance;
   // The name the chosen player spawn point takes.
   static constexpr const char* kSpawnedPointName = "Spawned POINT";
 

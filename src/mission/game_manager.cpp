@@ -13,7 +13,6 @@
 #include "platform/storage/prefs.h"
 #include "player/playercontroller.h"
 #include "player/playerrotate.h"
-#include "player/slowmobullet.h"
 #include "player/weapon_support.h"
 #include "player/weaponselector.h"
 #include "platform/render/screen_recorder.h"
@@ -40,8 +39,7 @@ int GameManagerScript::selectedMode() const {
 }
 
 void GameManagerScript::Awake() {
-  Instance = this;
-  slowmobullet::lstbult = false;  // a bullet of an earlier mission no longer flies
+  Instance.KeepLatest(this);
   // The settings' shadows switch holds in play.
   eng::World& w = gameObject().world();
   w.Sys<eng::QualitySettings>().SetShadowsEnabled(eng::Prefs::GetInt(keys::shadows, 0) != 0);

@@ -12,6 +12,7 @@
 #include "core/mm_data_persistence_holder.h"
 #include "mission/navigation_handler.h"
 #include "platform/engine/component.h"
+#include "platform/engine/world_static.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
 
@@ -20,7 +21,7 @@ class playerrotate;
 class GameManagerScript : public eng::Component {
   SORTIE_COMPONENT(GameManagerScript, eng::Component)
  public:
-  static inline eng::Ref<GameManagerScript> Instance;
+  static inline eng::SingleInstance<GameManagerScript> Instance;
 
   std::vector<eng::Ref<eng::SceneObject>> Enemies;          // templates the spawners copy
   std::vector<eng::Ref<eng::SceneObject>> FemaleCompanion;  // by keys::isSelectedFemaleCompanion

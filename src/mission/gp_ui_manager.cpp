@@ -52,7 +52,7 @@ bool ReadSwitch(std::string_view key, bool flip) {
 }  // namespace
 
 void GP_UIManagerScript::Awake() {
-  if (!instance) instance = this;
+  instance.KeepFirst(this);
   msh = MMDataPersistenceHolderScript::Instance.get();
   OnMusic(false);
   OnSoundClick(false);

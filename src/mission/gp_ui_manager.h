@@ -7,6 +7,7 @@
 
 #include "core/mm_data_persistence_holder.h"
 #include "platform/engine/component.h"
+#include "platform/engine/world_static.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -22,7 +23,7 @@ class weaponselector;
 class GP_UIManagerScript : public eng::Component {
   SORTIE_COMPONENT(GP_UIManagerScript, eng::Component)
  public:
-  static inline eng::Ref<GP_UIManagerScript> instance;
+  static inline eng::SingleInstance<GP_UIManagerScript> instance;
   static constexpr float kPausedTimeScale = 0.00001f;
 
   std::string privacyPolicyURL;

@@ -4,7 +4,7 @@
 #include "platform/engine/world.h"
 
 void SlomoTimeManagerScript::Awake() {
-  if (!Instance) Instance = this;
+  Instance.KeepFirst(this);
   eng::TimeState& t = gameObject().world().time();
   if (t.timeScale < 1) t.timeScale = 1;
 }

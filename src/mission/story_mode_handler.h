@@ -5,13 +5,14 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/component.h"
+#include "platform/engine/world_static.h"
 
 class weaponselector;
 
 class StoryMode_handler : public eng::Component {
   SORTIE_COMPONENT(StoryMode_handler, eng::Component)
  public:
-  static inline eng::Ref<StoryMode_handler> Instance;
+  static inline eng::SingleInstance<StoryMode_handler> Instance;
 
   F_storyMode::StoryModeType CurrentMode = F_storyMode::StoryModeType::OtherMode;
   eng::Ref<eng::SceneObject> Flag;
@@ -28,5 +29,5 @@ class StoryMode_handler : public eng::Component {
   eng::Ref<eng::AudioSource> toastsound;
   eng::Ref<weaponselector> wSelector;  // the player's; it registers itself here
 
-  void Awake() override { Instance = this; }
+  void Awake() override { Instance.KeepLatest(this); }
 };

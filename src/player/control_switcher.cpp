@@ -10,10 +10,10 @@ void SetActive(eng::SceneObject* o, bool on) {
 }
 }  // namespace
 
-void ControlSwitcher::Awake() { instance = this; }
+void ControlSwitcher::Awake() { instance.KeepLatest(this); }
 
 void ControlSwitcher::OnDestroy() {
-  if (instance.get() == this) instance.Reset();
+  instance.Release(this);
 }
 
 eng::SceneObject* ControlSwitcher::CarPart(const char* name) const {

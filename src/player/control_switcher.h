@@ -10,12 +10,13 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/world_static.h"
 #include "platform/ui/event.h"
 
 class ControlSwitcher : public eng::Component {
   SORTIE_COMPONENT(ControlSwitcher, eng::Component)
  public:
-  static inline eng::Ref<ControlSwitcher> instance;
+  static inline eng::SingleInstance<ControlSwitcher> instance;
 
   std::vector<eng::Ref<eng::SceneObject>> CarControllerThings;  // active only while driving
   eng::Event ShootingControllerOnThings;

@@ -9,6 +9,7 @@
 #include "platform/engine/world.h"
 #include "platform/render/particle_system.h"
 #include "player/grenade_throw_handler.h"
+#include "player/health_kit_handler.h"
 #include "player/playercontroller.h"
 #include "player/raycastfire.h"
 #include "player/weapon_support.h"
@@ -298,13 +299,13 @@ void genericShooter::UpdateGrenadeAndHealthButtons(const player::WeaponControls&
   eng::World& w = gameObject().world();
   if (sel && in.grenadeReleased && sel->grenade > 0 && now > sel->lastGrenade + kGrenadeCooldown &&
       GrenadeThrowHandlerScript::ThrowAllowed(w)) {
-    player::CallOnFirst(w, "GrenadeThrowHandlerScript", "OnGrenadeClick");
+    if (auto* button = w.FindObjectOfType<GrenadeThrowHandlerScript>()) button->OnGrenadeClick();
     sel->lastGrenade = now;
     StartCoroutine(setThrowGrenade());
   }
   playercontroller* pc = playercontrol.get();
   if (pc && in.meleeReleased && pc->hitpoints != pc->maxhitpoints)
-    player::CallOnFirst(w, "HealthKitHandlerScript", "OnHealthKitClick");
+    if (auto* button = w.FindObjectOfType<HealthKitHandlerScript>()) button->OnHealthKitClick();
 }
 
 void genericShooter::UpdatePose(float step, const player::WeaponControls& in) {

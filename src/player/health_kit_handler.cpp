@@ -25,7 +25,7 @@ void SetInvincible(bool on) {
 }  // namespace
 
 void HealthKitHandlerScript::Awake() {
-  if (!statsHolder) statsHolder = MMDataPersistenceHolderScript::Instance;
+  if (!statsHolder) statsHolder = MMDataPersistenceHolderScript::Instance.get();
   healthKitCounter = Parts().Load(keys::haveHealthKit, healthKitCounterTM);
 }
 

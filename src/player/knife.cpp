@@ -119,7 +119,7 @@ void knife::Update() {
   const float now = eng::Time::timeSinceLevelLoad();
   if (sel && !AnyClipPlaying() && in.grenadeReleased && sel->grenade > 0 &&
       now > sel->lastGrenade + kGrenadeCooldown && GrenadeThrowHandlerScript::ThrowAllowed(gameObject().world())) {
-    player::CallOnFirst(gameObject().world(), "GrenadeThrowHandlerScript", "OnGrenadeClick");
+    if (auto* button = gameObject().world().FindObjectOfType<GrenadeThrowHandlerScript>()) button->OnGrenadeClick();
     sel->lastGrenade = now;
     StartCoroutine(setThrowGrenade());
   }

@@ -8,6 +8,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/particle_system.h"
 #include "player/grenade_throw_handler.h"
+#include "player/health_kit_handler.h"
 #include "player/playercontroller.h"
 #include "player/raycastfire.h"
 #include "player/weaponselector.h"
@@ -233,13 +234,13 @@ void shotgun::Update() {
     const float now = eng::Time::timeSinceLevelLoad();
     if (sel && in.grenadeReleased && sel->grenade > 0 && now > sel->lastGrenade + kGrenadeCooldown &&
         GrenadeThrowHandlerScript::ThrowAllowed(gameObject().world())) {
-      player::CallOnFirst(gameObject().world(), "GrenadeThrowHandlerScript", "OnGrenadeClick");
+      if (auto* button = gameObject().world().FindObjectOfType<GrenadeThrowHandlerScript>()) button->OnGrenadeClick();
       sel->lastGrenade = now;
       StartCoroutine(setThrowGrenade());
     }
     playercontroller* pc = playercontrol.get();
     if (pc && in.meleeReleased && pc->hitpoints != pc->maxhitpoints)
-      player::CallOnFirst(gameObject().world(), "HealthKitHandlerScript", "OnHealthKitClick");
+      if (auto* button = gameObject().world().FindObjectOfType<HealthKitHandlerScript>()) button->OnHealthKitClick();
   }
 
   UpdateShotgunPose(speed * dt, in);

@@ -7,11 +7,12 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/component.h"
+#include "platform/engine/world_static.h"
 
 class slowmobullet : public eng::Component {
   SORTIE_COMPONENT(slowmobullet, eng::Component)
  public:
-  static inline bool lstbult = false;  // a slow-motion bullet is in flight
+  static inline eng::WorldStatic<bool> lstbult{false};  // a slow-motion bullet is in flight
   static constexpr float kDamage = 1000;
 
   float speed = 100;

@@ -17,7 +17,9 @@ namespace player {
 bool WeaponSoundOn();
 
 // The first component of class `className` in the world (on an object active
-// in the hierarchy), or null: collaborators of other kits found by name.
+// in the hierarchy), or null. Only for collaborators whose class this build
+// may not have (an analytics facade, a companion prompt); a class the code
+// knows is found by type (World::FindObjectOfType), which a rename cannot break.
 eng::Component* FindFirstOfClass(eng::World& world, std::string_view className);
 
 // Calls `op` on the first component of class `className` in the world (an

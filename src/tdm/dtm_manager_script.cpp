@@ -7,10 +7,10 @@
 #include "platform/kits/soldier_health.h"
 #include "platform/storage/prefs.h"
 
-void DTMManagerScript::Awake() { Instance = this; }
+void DTMManagerScript::Awake() { Instance.KeepLatest(this); }
 
 void DTMManagerScript::OnDestroy() {
-  if (Instance.get() == this) Instance.Reset();
+  Instance.Release(this);
 }
 
 void DTMManagerScript::Start() {

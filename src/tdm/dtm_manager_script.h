@@ -8,13 +8,14 @@
 #include "core/mm_data_persistence_holder.h"
 #include "core/player_info.h"
 #include "platform/engine/component.h"
+#include "platform/engine/world_static.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 class DTMManagerScript : public eng::Component {
   SORTIE_COMPONENT(DTMManagerScript, eng::Component)
  public:
-  static inline eng::Ref<DTMManagerScript> Instance;
+  static inline eng::SingleInstance<DTMManagerScript> Instance;
   static constexpr int kKillsToWin = 50;
   static constexpr float kResultDelay = 2;
   static constexpr float kRespawnDelay = 10;

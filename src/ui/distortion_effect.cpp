@@ -7,11 +7,11 @@ void distortion_effect::Awake() {
     gameObject().world().Destroy(this);
     return;
   }
-  Instance = this;
+  Instance.KeepLatest(this);
 }
 
 void distortion_effect::OnDestroy() {
-  if (Instance.get() == this) Instance.Reset();
+  Instance.Release(this);
 }
 
 void distortion_effect::playEffect() {

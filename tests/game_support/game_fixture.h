@@ -1,11 +1,11 @@
 #pragma once
-// A world with a fresh in-memory preference store and the device services,
-// audio switches and run-wide flags as a new run starts them.
+// A world with a fresh in-memory preference store, and the device services
+// and audio switches as a new run starts them (the run's own statics start
+// afresh with the world).
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "mission/slomo_time_manager.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/engine/world.h"
@@ -22,7 +22,6 @@ class GameTest : public ::testing::Test {
     eng::ResetDeviceServices();
     eng::AudioListener::SetPause(false);
     eng::AudioListener::SetVolume(1);
-    SlomoTimeManagerScript::isTime = true;
   }
   ~GameTest() override { eng::Prefs::SetCurrent(nullptr); }
 

@@ -18,6 +18,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/scene_object.h"
 #include "platform/engine/time.h"
+#include "platform/engine/world_static.h"
 
 namespace eng {
 
@@ -149,6 +150,11 @@ class World {
   void OnComponentAdded(Component& c);
   void SetComponentEnabled(Component& c, bool enabled);
   bool inFrame() const { return inFrame_; }
+  // This world's entry for one WorldStatic (world_static.h).
+  std::unique_ptr<world_static::Value>& StaticSlot(std::size_t slot) {
+    if (slot >= statics_.size()) statics_.resize(slot + 1);
+    return statics_[slot];
+  }
 
  private:
   friend class SceneObject;
@@ -246,6 +252,9 @@ class World {
   std::vector<std::unique_ptr<WorldSystem>> systems_;
   std::unordered_map<std::type_index, WorldSystem*> systemIndex_;
   std::vector<WorldSystem*> systemSlots_;
+
+  // The values of the WorldStatics this world has used, by slot.
+  std::vector<std::unique_ptr<world_static::Value>> statics_;
 
   World* previous_ = nullptr;
 };

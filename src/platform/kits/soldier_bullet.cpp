@@ -77,7 +77,7 @@ void SoldierBullet::Hit(SceneObject& hitObject, const Vec3& point, const Vec3& n
   Ref<SceneObject> target(&hitObject);
   SceneObject* shot = shooter.get();
   if (SceneObject* p = TaggedPlayerAbove(hitObject)) {
-    if (playerHitHook) playerHitHook(*p, shot);
+    if (const auto& hook = playerHitHook.in(w)) hook(*p, shot);
   }
   if (target) {
     if (SoldierHealth* h = hitObject.GetComponentInParent<SoldierHealth>()) h->NoteHitSource(shot, transform().forward());

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "platform/engine/component.h"
+#include "platform/engine/world_static.h"
 #include "platform/physics/layers.h"
 
 namespace eng {
@@ -34,7 +35,8 @@ class SoldierBullet : public Component {
 
   // Called when a bullet hits the player (the object tagged "Player" or one
   // of its children), before the damage: (player object, shooter or null).
-  static inline std::function<void(SceneObject& player, SceneObject* shooter)> playerHitHook;
+  // One per world, so a hook set for one run never fires in another.
+  static inline WorldStatic<std::function<void(SceneObject& player, SceneObject* shooter)>> playerHitHook;
 
   void Start() override;
   void Update() override;

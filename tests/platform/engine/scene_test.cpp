@@ -14,21 +14,10 @@ namespace {
 class Keeper : public Component {
   SORTIE_COMPONENT(Keeper, eng::Component)
  public:
-  static Keeper* Instance;
+  static inline SingleInstance<Keeper> Instance;
   int value = 0;
-  void Awake() override {
-    if (!Instance) {
-      Instance = this;
-      DontDestroyOnLoad(&gameObject());
-    } else {
-      Destroy(&gameObject());
-    }
-  }
-  void OnDestroy() override {
-    if (Instance == this) Instance = nullptr;
-  }
+  void Awake() override { Instance.KeepFirstAcrossLoads(this); }
 };
-Keeper* Keeper::Instance = nullptr;
 SORTIE_REGISTER(Keeper, SORTIE_FIELD(value))
 
 class SceneSwitcher : public Component {
@@ -193,7 +182,6 @@ TEST_F(SceneTest, BadFilesNameFileObjectComponentAndFieldAndLoadNothing) {
 }
 
 TEST_F(SceneTest, SingleInstanceSurvivesTwoSceneLoadsAndLaterCopiesVanish) {
-  Keeper::Instance = nullptr;
   Add("one", R"({"objects": [{"name": "Keep", "components": [{"type": "Keeper", "value": 1}]}, {"name": "Stuff"}]})");
   Add("two", R"({"objects": [{"name": "Keep", "components": [{"type": "Keeper", "value": 2}]}]})");
   world.LoadScene("one");
@@ -204,7 +192,7 @@ TEST_F(SceneTest, SingleInstanceSurvivesTwoSceneLoadsAndLaterCopiesVanish) {
   world.Step(0.02f);
   world.LoadScene("two");
   world.Step(0.02f);
-  EXPECT_EQ(Keeper::Instance, first);
+  EXPECT_EQ(Keeper::Instance.get(), first);
   EXPECT_EQ(first->value, 7);
   EXPECT_EQ(world.FindObjectsOfType<Keeper>().size(), 1u);
   EXPECT_EQ(world.Find("Stuff"), nullptr);

@@ -82,7 +82,6 @@ TEST_F(Bullets, AHitOnThePlayerCallsTheHookThenDamagesIt) {
     EXPECT_TRUE(player->events.empty()) << "the hook comes first";
   };
   ShootAt(Vec3(0, 1, 10));
-  SoldierBullet::playerHitHook = nullptr;
   EXPECT_EQ(hookedPlayer, &player->gameObject());
   EXPECT_EQ(hookedShooter, &shooter->gameObject());
   EXPECT_FLOAT_EQ(player->taken, 10);
