@@ -16,7 +16,7 @@ int SaturatingAdd(int a, int b);
 // The coins of a mission: kills x killMultiplier + headshots x
 // headshotMultiplier, saturated.
 int MissionReward(int kills, int headshots, int killMultiplier, int headshotMultiplier);
-// "haveCoins" raised by `amount` (saturated) and written at once; returns the new balance.
+// keys::haveCoins raised by `amount` (saturated) and written at once; returns the new balance.
 int CreditCoins(int amount);
 
 // direction +1 counts up, -1 down. With `withSound` each step plays the
@@ -24,7 +24,7 @@ int CreditCoins(int amount);
 // destroyed text is simply no longer updated.
 eng::Routine CountCoinsText(int amount, int direction, bool withSound, eng::Ref<eng::Text> text);
 
-// Credits `amount` to "haveCoins" at once, then counts the text up to match
+// Credits `amount` to keys::haveCoins at once, then counts the text up to match
 // with a coin sound per step (the holder's AddTotalCoins).
 eng::Routine PayCoins(int amount, eng::Ref<eng::Text> text);
 

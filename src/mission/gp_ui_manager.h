@@ -139,10 +139,10 @@ class GP_UIManagerScript : public eng::Component {
   void ToSetState();
 
   // Quality: button 0 one level up, button 1 one down; SetQuatlity applies
-  // levels 0..2 ("LOW", "MEDIUM", "HIGH") and saves any value as "GameQuality".
+  // levels 0..2 ("LOW", "MEDIUM", "HIGH") and saves any value as keys::GameQuality.
   void ChangeGameQuality(int btnID);
   void SetQuatlity(int QualityID);
-  // The sensitivity slider by +0.3 / -0.3, saved as "ControllerSensitivity".
+  // The sensitivity slider by +0.3 / -0.3, saved as keys::ControllerSensitivity.
   void IncreaseSensitivity();
   void DecreaseSensitivity();
   void ToSetSensitivity(eng::Slider* slider);

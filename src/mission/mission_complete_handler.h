@@ -4,7 +4,7 @@
 // headshots x 600), unlocks the next mission of the episode when the newest
 // one was won, and plays the result music. The screen's clip then counts the
 // kills, headshots and coins up through SoloMissionCompleteAnimatorEventHandler;
-// the coin count pays the reward into "haveCoins".
+// the coin count pays the reward into keys::haveCoins.
 #include <string>
 #include <vector>
 
@@ -16,7 +16,7 @@
 class MissionCompleteHandlerScript : public eng::Component {
   SORTIE_COMPONENT(MissionCompleteHandlerScript, eng::Component)
  public:
-  static constexpr int kLastMission = 49;  // "Episode_" + e never passes kLastMission + 1
+  static constexpr int kLastMission = 49;  // keys::Episode(e) never passes kLastMission + 1
 
   eng::Ref<eng::Text> headshotTM;
   eng::Ref<eng::Text> totalKillTM;
@@ -50,7 +50,7 @@ class MissionCompleteHandlerScript : public eng::Component {
 
   void AddKills();
   void AddHeadshot();
-  // Credits RewardedAmount to "haveCoins" at once and counts achievedCoinsTM up.
+  // Credits RewardedAmount to keys::haveCoins at once and counts achievedCoinsTM up.
   void AddReward();
   void SetHaveCoinTM();
   // The consumable reward of this mission, if it earns one.
@@ -61,7 +61,7 @@ class MissionCompleteHandlerScript : public eng::Component {
   bool rewardPaid() const { return rewardPaid_; }
   bool rewardCounted() const { return rewardCounted_; }
 
-  // Raises "Episode_" + episode by one when `mission` is the newest unlocked
+  // Raises keys::Episode(episode) by one when `mission` is the newest unlocked
   // mission of the episode (and not past the last); true when it did.
   static bool AdvanceProgress(int episode, int mission);
 

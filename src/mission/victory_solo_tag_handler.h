@@ -4,7 +4,7 @@
 // groups fade out and stop taking input, and the result voice line plays.
 // Its clip then calls TriggerMCScreen, which opens the story result screen:
 // the reward-box variant while this mission's reward box is unclaimed
-// ("CReward" + mission is 0) on missions 0, 2, 6 and 8, the plain one
+// (keys::CReward(mission) is 0) on missions 0, 2, 6 and 8, the plain one
 // otherwise.
 #include <vector>
 

@@ -7,7 +7,7 @@
 
 namespace F_storyMode {
 
-void UI_fillbar::Awake() { instance = this; }
+void UI_fillbar::Awake() { instance.KeepLatest(this); }
 
 void UI_fillbar::SetUI(int type, float /*time*/, bool state) {
   if (type < 0 || type >= static_cast<int>(tasks.size())) return;

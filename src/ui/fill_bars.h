@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/world_static.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -15,7 +16,7 @@ namespace F_storyMode {
 class UI_fillbar : public eng::Component {
   SORTIE_COMPONENT(UI_fillbar, eng::Component)
  public:
-  static inline eng::Ref<UI_fillbar> instance;
+  static inline eng::SingleInstance<UI_fillbar> instance;
 
   std::vector<eng::Ref<eng::SceneObject>> tasks;
   eng::Ref<eng::SceneObject> CurrentThing;
