@@ -64,7 +64,7 @@ void MainMenuHandler::HideAll() {
 }
 
 void MainMenuHandler::Awake() {
-  if (!instance) instance = this;
+  instance.KeepFirst(this);
   if (eng::Text* t = playerNameTag.get()) t->SetText(Prefs::GetString(keys::PlayerName));
   mmDataContainer = MMDataPersistenceHolderScript::Instance.get();
   SetPlayerMIcon();
@@ -72,7 +72,7 @@ void MainMenuHandler::Awake() {
 }
 
 void MainMenuHandler::OnDestroy() {
-  if (instance.get() == this) instance = nullptr;
+  instance.Release(this);
 }
 
 void MainMenuHandler::OnEnable() {

@@ -19,6 +19,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/world_static.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -28,7 +29,7 @@ class MMDataPersistenceHolderScript;
 class MainMenuHandler : public eng::Component {
   SORTIE_COMPONENT(MainMenuHandler, eng::Component)
  public:
-  static inline eng::Ref<MainMenuHandler> instance;
+  static inline eng::SingleInstance<MainMenuHandler> instance;
 
   eng::Ref<eng::Image> Background;
   std::string rateUsLink;

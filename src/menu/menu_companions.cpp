@@ -52,12 +52,7 @@ SORTIE_REGISTER(MainMenuAnimatorEvents, SORTIE_FIELD(explosion), SORTIE_OP(enabl
 
 void MMTutorial::Awake() {
   if (eng::Prefs::GetInt(keys::MMTutorial) != 0) return;
-  if (!Instance || Instance.get() == this) {
-    Instance = this;
-    gameObject().world().DontDestroyOnLoad(&gameObject());
-    return;
-  }
-  gameObject().world().Destroy(&gameObject());
+  Instance.KeepFirstAcrossLoads(this);
 }
 
 SORTIE_REGISTER(MMTutorial, SORTIE_FIELD(sceneID), SORTIE_OP(ToSetSceneID))

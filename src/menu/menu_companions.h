@@ -9,6 +9,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
+#include "platform/engine/world_static.h"
 #include "platform/ui/image.h"
 
 class MenuPlayerMove : public eng::Component {
@@ -40,7 +41,7 @@ class MainMenuAnimatorEvents : public eng::Component {
 class MMTutorial : public eng::Component {
   SORTIE_COMPONENT(MMTutorial, eng::Component)
  public:
-  static inline eng::Ref<MMTutorial> Instance;
+  static inline eng::SingleInstance<MMTutorial> Instance;
   int sceneID = 0;
   void Awake() override;
   void ToSetSceneID(int toSet) { sceneID = toSet; }

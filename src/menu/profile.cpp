@@ -233,7 +233,7 @@ RankSystemHandler::Board RankSystemHandler::Headshots() {
 }
 
 void RankSystemHandler::Awake() {
-  Instance = this;
+  Instance.KeepLatest(this);
   if (eng::DeviceNetwork::IsReachable()) {
     BtnRefreshUserRanks();
     return;
@@ -244,7 +244,7 @@ void RankSystemHandler::Awake() {
 }
 
 void RankSystemHandler::OnDestroy() {
-  if (Instance.get() == this) Instance = nullptr;
+  Instance.Release(this);
 }
 
 void RankSystemHandler::ShowNetworkPanel() { TriggerNetworkUnAvaiablePanel(); }

@@ -9,6 +9,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/reflection.h"
+#include "platform/engine/world_static.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
@@ -85,7 +86,7 @@ SORTIE_RECORD(PlayerRankInfo, SORTIE_RECORD_FIELD(PlayerRankInfo, playerID),
 class RankSystemHandler : public eng::Component {
   SORTIE_COMPONENT(RankSystemHandler, eng::Component)
  public:
-  static inline eng::Ref<RankSystemHandler> Instance;
+  static inline eng::SingleInstance<RankSystemHandler> Instance;
   static constexpr int kRowLimit = 99;
 
   std::vector<PlayerRankInfo> PlayerKillsRank;

@@ -105,14 +105,16 @@ eng::Routine DamageIndicator::Rotate() {
 
 namespace {
 
-void HookBullets() {
-  // The tactical kit's bullets report a hit on the player through their hook.
-  if (!eng::SoldierBullet::playerHitHook) eng::SoldierBullet::playerHitHook = &DI_System::OnPlayerHit;
+void HookBullets(eng::World& world) {
+  // The tactical kit's bullets report a hit on the player through their hook
+  // (one per world).
+  auto& hook = eng::SoldierBullet::playerHitHook.in(world);
+  if (!hook) hook = &DI_System::OnPlayerHit;
 }
 
 }  // namespace
 
-void DI_System::OnEnable() { HookBullets(); }
+void DI_System::OnEnable() { HookBullets(gameObject().world()); }
 
 eng::SceneObject* DI_System::FindPlayer() {
   if (!player)
