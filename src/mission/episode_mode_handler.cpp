@@ -60,11 +60,14 @@ void EpisodeModeHandler::SpawnEnemy() {
       return;
     }
     onHoldEnemies -= 1;
-    PlaceOneEnemy();
+    // Every enemy the kill target counts must exist, or the mission could
+    // never be won: one that cannot be made leaves the target instead.
+    if (!PlaceOneEnemy())
+      if (GameManagerScript* gm = GM.get()) gm->DropFromKillTarget();
   }
 }
 
-void EpisodeModeHandler::PlaceOneEnemy() {
+bool EpisodeModeHandler::PlaceOneEnemy() {
   eng::World& w = gameObject().world();
   eng::RandomSource& rnd = w.random();
   eng::SceneObject* point = nullptr;
@@ -73,11 +76,12 @@ void EpisodeModeHandler::PlaceOneEnemy() {
     if (p) live.push_back(p.get());
   if (!live.empty()) point = live[static_cast<std::size_t>(rnd.Range(0, static_cast<int>(live.size())))];
   else point = RandomChild(SSpawnHolder.get());
+  if (!point) point = &gameObject();
   GameManagerScript* gm = GM.get();
   eng::SceneObject* tmpl = gm ? gm->GetRandomEnemy() : nullptr;
-  if (!tmpl || !point) {
-    eng::log::Warn("episode play: no enemy template or spawn point; an enemy of the budget is lost");
-    return;
+  if (!tmpl) {
+    eng::log::Warn("episode play: no enemy template; an enemy of the budget leaves the kill target");
+    return false;
   }
   eng::SceneObject* enemy = w.Instantiate(*tmpl, point->transform().position(), point->transform().rotation());
   const int mission = selectedLevelCount;
@@ -86,6 +90,7 @@ void EpisodeModeHandler::PlaceOneEnemy() {
     if (rnd.Range(0, 3) < 2) enemy->SendMessage("SetTacticalAI", true);
   }
   aliveEnemies += 1;
+  return true;
 }
 
 void EpisodeModeHandler::SpawnF_CompanionOnRewardedVideo() {

@@ -53,6 +53,9 @@ class EpisodeModeHandler : public eng::Component {
 
  private:
   GP_UIManagerScript* Hud();
-  void PlaceOneEnemy();
+  // One enemy of the budget at a spawn point (a detected one, else a fallback
+  // point, else this handler's own place). False when there is no enemy
+  // template to copy.
+  bool PlaceOneEnemy();
   eng::SceneObject* RandomChild(eng::SceneObject* holder);
 };

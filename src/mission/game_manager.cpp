@@ -5,6 +5,7 @@
 #include "mission/episode_mode_handler.h"
 #include "mission/floating_damage_popup.h"
 #include "mission/gp_ui_manager.h"
+#include "mission/kill_gui_handler.h"
 #include "mission/slomo_time_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/engine/log.h"
@@ -89,6 +90,9 @@ void GameManagerScript::SetEnemyCounter(int _afterCutscene) {
   const int total = totalInLevelEnemy;
   if (eng::Text* t = enemiesCounter.get()) t->SetText(std::to_string(killed) + "/" + std::to_string(total));
   if (GP_UIManagerScript* hud = GP_UIManagerScript::instance) hud->AddInGameCashCounter();
+  // The HUD's kill feed names the player's kills in a story mission too.
+  if (KillGuiHandler* feed = gameObject().world().FindObjectOfType<KillGuiHandler>())
+    feed->ShowKIllSlide(eng::Prefs::GetString(keys::PlayerName), "ENEMY", 0);
   if (total == killed + 1 && !slomoOn) Invoke("startSlomo", 1.0f);
   if (killed == total) DeclareVictory();
   if (EpisodeModeHandler* episode = EpisodeModeHandler::Instance) {
@@ -104,6 +108,14 @@ void GameManagerScript::startSlomo() {
 }
 
 void GameManagerScript::ShowVictory() { DeclareVictory(); }
+
+void GameManagerScript::DropFromKillTarget() {
+  if (totalInLevelEnemy <= 0) return;
+  totalInLevelEnemy -= 1;
+  if (eng::Text* t = enemiesCounter.get())
+    t->SetText(std::to_string(totalKilledEnemies) + "/" + std::to_string(totalInLevelEnemy));
+  if (totalKilledEnemies >= totalInLevelEnemy && selectedMode() == 0) DeclareVictory();
+}
 
 void GameManagerScript::DeclareVictory() {
   // Once per mission: a boss death, a cutscene's recount or kills past the

@@ -73,6 +73,9 @@ class GameManagerScript : public eng::Component {
   void SetDoubleKillCount();
   void EnablingWeaponPickUp(eng::SceneObject* pos);
   void ShowVictory();
+  // An enemy of the kill target that could not be made: the target is one
+  // lower (and may be reached already).
+  void DropFromKillTarget();
   void TriggerHeadshot();
   // A cosmetic damage number over the hit object: id 1 a headshot (critical),
   // 0 a body hit, anything else nothing. Returns the number shown, or 0.

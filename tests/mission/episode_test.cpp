@@ -107,6 +107,30 @@ TEST_F(WaveTest, WithoutDetectedPointsEnemiesAppearAtTheFallbackPoints) {
   }
 }
 
+TEST_F(WaveTest, EveryEnemyOfTheKillTargetExistsSoTheMissionCanBeWon) {
+  // Without any spawn point the enemies come at the placement itself.
+  LoadMission(0, 1, 0, 7);
+  world.Destroy(Obj("Episode_1/SSpawn"));
+  episodeHandler->SpawnEnemy();
+  EXPECT_FALSE(Alive().empty());
+  for (auto* e : Alive())
+    EXPECT_LT(eng::Distance(e->transform().position(), Obj("Episode_1")->transform().position()), 1e-4f);
+
+  // Without an enemy template to copy, the budget leaves the target: only
+  // the two placed by the level remain, and killing them wins.
+  world.Destroy(&gm->gameObject());
+  world.Destroy(&holder->gameObject());
+  LoadMission(0, 1, 0, 7);
+  ASSERT_EQ(gm->totalInLevelEnemy, 9);
+  gm->Enemies.clear();
+  while (!episodeHandler->allEnemiesSpawned) episodeHandler->SpawnEnemy();
+  EXPECT_EQ(gm->totalInLevelEnemy, 2);
+  EXPECT_EQ(TextOf("HUD/Counters/Kills"), "0/2");
+  Kill();
+  Kill();
+  EXPECT_TRUE(gm->victoryDeclared());
+}
+
 TEST_F(WaveTest, LastDeathOfAWaveReleasesTheNext) {
   LoadMission(0, 0, 0, 20);
   episodeHandler->SpawnEnemy();
