@@ -8,6 +8,16 @@ if(SORTIE_SANITIZE)
   target_compile_options(sortie_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(sortie_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(SORTIE_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "SORTIE_FUZZ needs clang (CXX=clang++)")
+  endif()
+  # Coverage feedback for libFuzzer in all of our code; the fuzz programs link its main.
+  # clang 14 cannot emit its function-type check with coverage on coroutines
+  # ("Cannot represent a difference across sections"), so that one check is off.
+  target_compile_options(sortie_options INTERFACE -fsanitize=fuzzer-no-link -fno-sanitize=function)
+  target_link_options(sortie_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 target_include_directories(sortie_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(sortie_options INTERFACE SORTIE_SOURCE_ASSET_DIR="${PROJECT_SOURCE_DIR}/assets")
 

@@ -3,7 +3,10 @@
 #   tools/setup.sh run [sortie options]   build and start the game
 #   tools/setup.sh test                   build (warnings as errors) and run every test
 #   tools/setup.sh build                  build only
+#   tools/setup.sh fuzz                   build the fuzz targets (clang, libFuzzer, sanitized) in
+#                                         build-fuzz and fuzz each for SORTIE_FUZZ_SECONDS (default 60)
 # SORTIE_SANITIZE=1 builds with AddressSanitizer and UndefinedBehaviorSanitizer.
+# SORTIE_FUZZ_SECONDS=S makes `test` fuzz each target for S seconds after the tests (CI does).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +20,11 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl1 libegl-mesa0 libgles2 xvfb python3
 )
+
+# The fuzz build only: Debian's clang and its libFuzzer.
+if [ "$mode" = "fuzz" ] || [ -n "${SORTIE_FUZZ_SECONDS:-}" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -42,23 +50,37 @@ else
 fi
 [ "$mode" = "test" ] && flags+=(-DSORTIE_WERROR=ON)
 
-cmake -S . -B "$build_dir" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$build_dir" --parallel "$jobs"
+if [ "$mode" != "fuzz" ]; then
+  cmake -S . -B "$build_dir" -G Ninja "${flags[@]}" >/dev/null
+  cmake --build "$build_dir" --parallel "$jobs"
+fi
+
+fuzz_all() {
+  local seconds="${SORTIE_FUZZ_SECONDS:-60}"
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DSORTIE_FUZZ=ON -DSORTIE_SANITIZE=ON \
+    -DSORTIE_BUILD_TESTS=OFF -DSORTIE_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DSORTIE_FUZZ_SECONDS=$seconds" >/dev/null
+  cmake --build build-fuzz --parallel "$jobs" --target fuzz_scene fuzz_weapons fuzz_animator
+  (cd build-fuzz && SORTIE_FUZZ_JOBS="$jobs" ctest --output-on-failure -L fuzz)
+}
 
 case "$mode" in
+  fuzz)
+    fuzz_all
+    ;;
   run)
     exec "$build_dir/apps/sortie/sortie" "$@"
     ;;
   test)
     export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
     export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-    cd "$build_dir"
-    exec ctest --output-on-failure --parallel "$jobs" --timeout 600
+    (cd "$build_dir" && ctest --output-on-failure --parallel "$jobs" --timeout 600)
+    if [ -n "${SORTIE_FUZZ_SECONDS:-}" ]; then fuzz_all; fi
     ;;
   build)
     ;;
   *)
-    echo "usage: tools/setup.sh run|test|build [sortie options]" >&2
+    echo "usage: tools/setup.sh run|test|build|fuzz [sortie options]" >&2
     exit 2
     ;;
 esac

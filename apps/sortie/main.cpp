@@ -1,14 +1,97 @@
 // sortie: the game, in a window or headless, and its preference tool.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string_view>
 
+#include "core/direct_entry.h"
 #include "options.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "prefs_command.h"
+
+namespace {
+
+// Numbers of the run limits: finite and within [lo, hi] (CLI11's own checks
+// let "nan" through, and a count beyond int64 wrapped to "no limit").
+CLI::Validator Finite(double lo, double hi, const char* name) {
+  return CLI::Validator(
+      [lo, hi](std::string& s) -> std::string {
+        char* end = nullptr;
+        const double v = std::strtod(s.c_str(), &end);
+        if (s.empty() || *end != '\0' || !std::isfinite(v) || v < lo || v > hi)
+          return "'" + s + "' is not a number from " + CLI::detail::to_string(lo) + " to " + CLI::detail::to_string(hi);
+        return {};
+      },
+      name);
+}
+
+CLI::Validator Count() {
+  return CLI::Validator(
+      [](std::string& s) -> std::string {
+        std::int64_t v = 0;
+        const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (s.empty() || r.ec != std::errc() || r.ptr != s.data() + s.size() || v < 0)
+          return "'" + s + "' is not a whole number from 0 to " + std::to_string(INT64_MAX);
+        return {};
+      },
+      "COUNT");
+}
+
+// Options of the game that take a value (so "prefs" after one is that value).
+bool TakesValue(std::string_view arg) {
+  for (const char* o : {"--scene", "--frames", "--seconds", "--dt", "--seed", "--prefs", "--log-level", "--screenshot",
+                        "--screens", "--at-frame", "--mode", "--episode", "--mission", "--size"})
+    if (arg == o) return true;
+  return false;
+}
+
+// `sortie [options] prefs VERB ARGS...`: what follows "prefs" is read here,
+// not by the option parser, so a value may begin with '-' ("set k float -inf",
+// "set k string -x"). --prefs FILE and --log-level L may still follow; "--"
+// ends the options.
+struct PrefsArgs {
+  int at = -1;  // argv index of "prefs"; -1: not a prefs command
+  std::vector<std::string> words;
+  bool help = false;
+  std::string error;
+};
+
+PrefsArgs FindPrefsCommand(int argc, char** argv, app::Options& o, bool& prefsGiven) {
+  PrefsArgs p;
+  for (int i = 1; i < argc && p.at < 0; ++i)
+    if (std::string_view(argv[i]) == "prefs" && !TakesValue(argv[i - 1])) p.at = i;
+  if (p.at < 0) return p;
+  bool options = true;
+  for (int i = p.at + 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    const auto value = [&](const char* name, std::string& out) {
+      const std::string n = name;
+      if (a == n) {
+        if (i + 1 == argc) p.error = n + " needs a value";
+        else out = argv[++i];
+        return true;
+      }
+      if (a.rfind(n + "=", 0) == 0) {
+        out = a.substr(n.size() + 1);
+        return true;
+      }
+      return false;
+    };
+    if (options && a == "--") options = false;
+    else if (options && (a == "-h" || a == "--help")) p.help = true;
+    else if (options && value("--prefs", o.prefsFile)) prefsGiven = true;
+    else if (options && value("--log-level", o.logLevel)) {
+    } else p.words.push_back(a);
+  }
+  return p;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   app::Options o;
@@ -19,11 +102,16 @@ int main(int argc, char** argv) {
   cli.set_version_flag("--version", "sortie 0.1");
   CLI::Option* headless = cli.add_flag("--headless", o.headless, "Run without a window or sound, on the fixed frame step --dt");
   cli.add_option("--scene", o.scene, "Scene to start in (default: the start-up scene)");
-  cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
-  cli.add_option("--seconds", o.seconds, "Stop after S seconds of game time")->check(CLI::NonNegativeNumber);
-  cli.add_option("--dt", o.dt, "Headless frame step in seconds (default 1/60)")->check(CLI::PositiveNumber);
+  cli.add_option("--frames", o.frames, "Stop after N frames")->check(Count());
+  cli.add_option("--seconds", o.seconds,
+                 "Stop after S seconds of game time (time in which the game stands still, paused or on a result "
+                 "screen, counts as real time, so the run always ends)")
+      ->check(Finite(0, 1e12, "SECONDS"));
+  cli.add_option("--dt", o.dt, "Headless frame step in seconds, 0.0001 to 1 (default 1/60)")
+      ->check(Finite(1e-4, 1, "SECONDS"));
   cli.add_option("--seed", o.seed, "Seed of the random source (same seed and input, same run)");
-  cli.add_option("--prefs", o.prefsFile, "Preference file (default $XDG_DATA_HOME/sortie/prefs.db)");
+  CLI::Option* prefsFile =
+      cli.add_option("--prefs", o.prefsFile, "Preference file (default $XDG_DATA_HOME/sortie/prefs.db)");
   cli.add_option("--log-level", o.logLevel,
                  "debug, info, warning, error or off (default: warning in a window, info otherwise); the log goes to "
                  "standard error, results to standard output")
@@ -58,10 +146,23 @@ int main(int argc, char** argv) {
   CLI::App* prefs = cli.add_subcommand("prefs", "Read or write the saved game state: dump | get KEY | set KEY TYPE VALUE");
   prefs->fallthrough();
   prefs->add_option("command", verb, "dump, get or set")->required();
-  prefs->add_option("args", prefsArgs, "KEY, or KEY int|float|string VALUE");
+  prefs->add_option("args", prefsArgs,
+                    "KEY, or KEY int|float|string VALUE; a tab, newline, carriage return or backslash in a key or "
+                    "string is written \\t, \\n, \\r, \\\\ (as dump prints them); values may begin with '-'");
+
+  bool prefsGiven = false;
+  const PrefsArgs prefsCommand = FindPrefsCommand(argc, argv, o, prefsGiven);
+  if (prefsCommand.help) {
+    std::cout << prefs->help();
+    return 0;
+  }
+  if (!prefsCommand.error.empty()) {
+    std::cerr << "sortie prefs: " << prefsCommand.error << "\n";
+    return 2;
+  }
 
   try {
-    cli.parse(argc, argv);
+    cli.parse(prefsCommand.at < 0 ? argc : prefsCommand.at, argv);
   } catch (const CLI::CallForHelp& e) {
     return cli.exit(e);
   } catch (const CLI::CallForAllHelp& e) {
@@ -70,6 +171,11 @@ int main(int argc, char** argv) {
     return cli.exit(e);
   } catch (const CLI::ParseError& e) {
     cli.exit(e);
+    return 2;
+  }
+
+  if ((prefsFile->count() > 0 || prefsGiven) && o.prefsFile.empty()) {
+    std::cerr << "sortie: --prefs needs a file name (leave the option out for the default store)\n";
     return 2;
   }
 
@@ -83,7 +189,11 @@ int main(int argc, char** argv) {
   eng::log::SetLevel(level);
 
   try {
-    if (*prefs) return app::RunPrefsCommand(o.prefsFile, verb, prefsArgs);
+    if (prefsCommand.at >= 0) {
+      const std::vector<std::string>& w = prefsCommand.words;
+      return app::RunPrefsCommand(o.prefsFile, w.empty() ? std::string() : w[0],
+                                  w.empty() ? std::vector<std::string>() : std::vector<std::string>(w.begin() + 1, w.end()));
+    }
     const int code = app::RunGame(o);
     // What must outlive a run (the preference store, the window, sound) is
     // closed by now. The process-wide caches (expanded scene and template
@@ -97,6 +207,9 @@ int main(int argc, char** argv) {
     std::_Exit(code);
 #endif
     return code;
+  } catch (const core::MissionChoiceError& e) {
+    std::cerr << "sortie: " << e.what() << "\n";
+    return 2;
   } catch (const std::exception& e) {
     std::cerr << "sortie: " << e.what() << "\n";
     return 1;

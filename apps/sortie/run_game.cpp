@@ -25,14 +25,23 @@ namespace {
 
 constexpr const char* kStartupScene = "Startup";
 
-// Stops the loop on the first limit reached.
+// Stops the loop on the first limit reached. The seconds are game time plus
+// the real time of frames in which the game stood still (paused, or a result
+// screen that stops it), so a run with a limit always ends.
 struct Limits {
   std::int64_t frames;
   double seconds;
-  bool Reached(const eng::World& w) const {
-    if (frames >= 0 && static_cast<std::int64_t>(w.time().frameCount) >= frames) return true;
-    if (seconds >= 0 && w.time().time + 1e-9 >= seconds) return true;
-    return false;
+  double stood = 0;
+  std::uint64_t counted = 0;  // frames looked at
+  bool Reached(const eng::World& w) {
+    const eng::TimeState& t = w.time();
+    if (frames >= 0 && static_cast<std::int64_t>(t.frameCount) >= frames) return true;
+    if (seconds < 0) return false;
+    if (t.frameCount != counted) {
+      counted = t.frameCount;
+      if (t.deltaTime < 0.01f * t.unscaledDeltaTime) stood += t.unscaledDeltaTime;
+    }
+    return t.time + stood + 1e-9 >= seconds;
   }
 };
 
@@ -55,7 +64,7 @@ void StartScene(eng::World& world, const Options& o) {
 }
 
 int RunHeadless(eng::World& world, const Options& o, Session& session) {
-  const Limits limits{o.frames, o.seconds};
+  Limits limits{o.frames, o.seconds};
   const float dt = static_cast<float>(o.dt);
   while (!limits.Reached(world) && !eng::DeviceApp::quitRequested() && !session.Finished()) world.Step(dt);
   return session.Report(world);
@@ -82,7 +91,7 @@ int RunRecorded(eng::World& world, const Options& o, Session& session, eng::Rend
     if (screens) screens->Finish();
     return 0;
   }
-  const Limits limits{o.frames, o.seconds};
+  Limits limits{o.frames, o.seconds};
   double resultAt = -1;  // real time of the autoplay result
   while (!limits.Reached(world) && !eng::DeviceApp::quitRequested()) {
     if (session.Finished()) {
@@ -117,7 +126,7 @@ int RunWindowed(eng::World& world, const Options& o, Session& session) {
   if (!o.interactive()) return RunRecorded(world, o, session, *renderer);
   eng::Audio::UseSdlMixer();
   eng::DeviceLinks::UseDesktop();
-  const Limits limits{o.frames, o.seconds};
+  Limits limits{o.frames, o.seconds};
   auto last = std::chrono::steady_clock::now();
   bool inPlay = false;
   while (renderer->PumpEvents() && !eng::DeviceApp::quitRequested() && !limits.Reached(world) && !session.Finished()) {

@@ -1,5 +1,6 @@
 #include "ai/tactical_death_report.h"
 
+#include "core/coin_counter.h"
 #include "ai/ai_wrapper_script.h"
 #include "ai/crate_spawner.h"
 #include "ai/player_companion_handler_script.h"
@@ -103,7 +104,7 @@ void TacticalDeathReport::ReportDeath() {
 
   int playerId = 0;
   if (PlayerShooterId(w, playerId) && playerId == health->hitBy && gm->soloMode() && !femaleCompanion) {
-    eng::Prefs::SetInt(keys::PlayerKills, eng::Prefs::GetInt(keys::PlayerKills) + 1);
+    eng::Prefs::SetInt(keys::PlayerKills, core::SaturatingAdd(eng::Prefs::GetInt(keys::PlayerKills), 1));
     if (!companion && !boss) gm->EnablingWeaponPickUp(&gameObject());
     gm->SetDoubleKillCount();
     if (ShowLogs) eng::log::Debug("hitby:", health->hitBy, "-player: ", playerId);
@@ -142,7 +143,7 @@ void TacticalDeathReport::ShowKillSlide(int killByTeamID, int hitBy, int killPer
     if (!points->activeSelf()) points->SetActive(true);
     else if (auto* calc = points->GetComponent<TDMKillCalcScipt>()) calc->InCreaseDamagepoint();
   }
-  eng::Prefs::SetInt(keys::PlayerKills, eng::Prefs::GetInt(keys::PlayerKills) + 1);
+  eng::Prefs::SetInt(keys::PlayerKills, core::SaturatingAdd(eng::Prefs::GetInt(keys::PlayerKills), 1));
 }
 
 SORTIE_REGISTER(TacticalDeathReport, SORTIE_FIELD(ShowLogs), SORTIE_OP(OnSoldierDamaged))

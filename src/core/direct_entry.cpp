@@ -34,6 +34,17 @@ bool EnterMission(eng::World& world, int mode, int episode, int mission) {
   EnsureSurvivor(world, bool(SoundManagerScript::Instance), kSoundManagerTemplate);
   EnsureSurvivor(world, bool(LoadingScreen::instance), kLoadingScreenTemplate);
   MMDataPersistenceHolderScript* holder = MMDataPersistenceHolderScript::Instance;
+  if (!holder)
+    throw eng::SceneLoadError(world.scenes().assetRoot() + "/templates/" + kHolderTemplate + ".json: object '" +
+                              kHolderTemplate + "': no MMDataPersistenceHolderScript component");
+  const auto outOf = [](const char* what, int value, std::size_t count) {
+    return MissionChoiceError(std::string("--") + what + " " + std::to_string(value) + ": the game has " + what +
+                              "s 0.." + std::to_string(static_cast<long long>(count) - 1));
+  };
+  if (mode == 0 && (mission < 0 || mission >= static_cast<int>(holder->MissionData.size())))
+    throw outOf("mission", mission, holder->MissionData.size());
+  if (mode == 2 && (episode < 0 || episode >= static_cast<int>(holder->episodeSceneName.size())))
+    throw outOf("episode", episode, holder->episodeSceneName.size());
   holder->selectedMode = mode;
   holder->selectedEpisode = episode;
   holder->selectedMission = mission;
@@ -45,6 +56,9 @@ bool EnterMission(eng::World& world, int mode, int episode, int mission) {
   world.LoadScene(scene);
   if (world.inFrame()) return true;
   if (const GameManagerScript* gm = GameManagerScript::Instance) {
+    // Episodes are areas of the gameplay scene (story) or its battlegrounds (team deathmatch).
+    const std::size_t episodes = mode == 0 ? gm->missionPlacementHolder.size() : mode == 1 ? gm->TDMEnvDataHolde.size() : 0;
+    if (mode != 2 && (episode < 0 || static_cast<std::size_t>(episode) >= episodes)) throw outOf("episode", episode, episodes);
     const auto shown = [](const eng::Ref<eng::Text>& t) { return t ? t->text : std::string("-"); };
     eng::log::Info("mission ", shown(gm->missionCounter), " in scene ", scene, ": ", shown(gm->enemiesCounter),
                    " enemies");

@@ -1,5 +1,6 @@
 #include "menu/on_rewarded_complete.h"
 
+#include "core/coin_counter.h"
 #include "core/saved_keys.h"
 #include "mission/gp_ui_manager.h"
 #include "platform/storage/prefs.h"
@@ -11,10 +12,10 @@ void OnRewardedComplete::GiveReward() {
   using eng::Prefs;
   if (Prefs::GetInt(keys::FreeCash, 0) == 1) {
     Prefs::SetInt(keys::FreeCash, 0);
-    Prefs::SetInt(keys::TotalEarning, Prefs::GetInt(keys::TotalEarning) + 100);
+    Prefs::SetInt(keys::TotalEarning, core::SaturatingAdd(Prefs::GetInt(keys::TotalEarning), 100));
   }
   if (Prefs::GetInt(keys::DoubleDailyReward, 0) == 1) {
-    Prefs::SetInt(keys::TotalEarning, Prefs::GetInt(keys::TotalEarning) + 100);
+    Prefs::SetInt(keys::TotalEarning, core::SaturatingAdd(Prefs::GetInt(keys::TotalEarning), 100));
     Prefs::SetInt(keys::DoubleDailyReward, 0);
   }
   switch (TypeofRewardE) {

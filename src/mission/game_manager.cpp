@@ -1,5 +1,6 @@
 #include "mission/game_manager.h"
 
+#include "core/coin_counter.h"
 #include "core/saved_keys.h"
 #include "core/sound_manager.h"
 #include "mission/episode_mode_handler.h"
@@ -67,7 +68,7 @@ void GameManagerScript::StartStory(MMDataPersistenceHolderScript& holder) {
   else eng::log::Warn("mission manager: no placement for episode ", holder.selectedEpisode);
   for (const auto& o : episodeModeUIData) SetActive(o, true);
   if (eng::Text* t = missionCounter.get())
-    t->SetText(std::to_string(holder.selectedEpisode + 1) + "-" + std::to_string(holder.selectedMission + 1));
+    t->SetText(std::to_string(holder.selectedEpisode + 1LL) + "-" + std::to_string(holder.selectedMission + 1LL));
   const EpisodeModeHandler* episode = EpisodeModeHandler::Instance.get();
   if (!episode) eng::log::Warn("mission manager: story mission without an episode handler");
   totalInLevelEnemy = (episode ? episode->enemiesInSelectedLevel : 0) + ParachuteEnemys;
@@ -299,8 +300,8 @@ void GameManagerScript::GiveMissionCompleteReward() {
     eng::Prefs::SetInt(item.weaponKey, 1);
     eng::Prefs::SetInt(keys::PrimaryWeaponID, item.weaponID);
   }
-  if (item.grenades) eng::Prefs::SetInt(keys::haveGrenades, eng::Prefs::GetInt(keys::haveGrenades) + item.grenades);
-  if (item.healthKits) eng::Prefs::SetInt(keys::haveHealthKit, eng::Prefs::GetInt(keys::haveHealthKit) + item.healthKits);
+  if (item.grenades) eng::Prefs::SetInt(keys::haveGrenades, core::SaturatingAdd(eng::Prefs::GetInt(keys::haveGrenades), item.grenades));
+  if (item.healthKits) eng::Prefs::SetInt(keys::haveHealthKit, core::SaturatingAdd(eng::Prefs::GetInt(keys::haveHealthKit), item.healthKits));
   SetActive(rewardPanel, false);
   if (GP_UIManagerScript* hud = GP_UIManagerScript::instance) SetActive(hud->soloVictoryTag, true);
   if (SoundManagerScript* s = SoundManagerScript::Instance) s->TriggerBtnSFX(4);

@@ -1,5 +1,6 @@
 #include "player/raycastfire.h"
 
+#include "core/coin_counter.h"
 #include "core/saved_keys.h"
 #include "mission/game_manager.h"
 #include "mission/gp_ui_manager.h"
@@ -77,7 +78,7 @@ void raycastfire::firebullet(const player::Shot& shot) {
     damage = shot.headshotDamage;
     force = kHeadshotForce;
     if (GM) GM->TriggerHeadshot();
-    eng::Prefs::SetInt(keys::PlayerHeadshots, eng::Prefs::GetInt(keys::PlayerHeadshots) + 1);
+    eng::Prefs::SetInt(keys::PlayerHeadshots, core::SaturatingAdd(eng::Prefs::GetInt(keys::PlayerHeadshots), 1));
     isOneHS = true;
     if (GM) GM->TriggerFloatingDamage(&hitObj, 1);
     Invoke("AutoIsOneHSDisabler", kHeadshotLatch);

@@ -3,6 +3,7 @@
 // death report, once, to the mission manager or the match manager.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,20 @@ TEST_F(TacticalDeath, TwoHeadshotsWithinOneAndAHalfSecondsCountOnce) {
     EXPECT_EQ(eng::Prefs::GetInt("PlayerHeadshots"), shot.headshotsSoFar);
     health = Health(s)->health;
   }
+}
+
+// Saved totals at the top of their range stay there (a wrap would turn them
+// negative; the sanitized build stops on the overflow itself).
+TEST_F(TacticalDeath, SavedTotalsAtTheirLimitStayThere) {
+  Load(0);
+  constexpr int kTop = std::numeric_limits<int>::max();
+  eng::Prefs::SetInt("PlayerKills", kTop);
+  eng::Prefs::SetInt("PlayerHeadshots", kTop);
+  eng::SceneObject* s = Spawn(100);
+  gun->fire(kShot);
+  ASSERT_TRUE(Health(s)->dead());
+  EXPECT_EQ(eng::Prefs::GetInt("PlayerKills"), kTop);
+  EXPECT_EQ(eng::Prefs::GetInt("PlayerHeadshots"), kTop);
 }
 
 // Story: the death is reported once; later hits only hide the map marker again.

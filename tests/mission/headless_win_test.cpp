@@ -159,8 +159,14 @@ TEST_F(DirectEntryTest, MakesTheSurvivorsOnceAndSeedsAFreshStore) {
 
 TEST_F(DirectEntryTest, ChoiceWithoutAGameplaySceneIsRefused) {
   EXPECT_FALSE(core::EnterMission(world, 1, 0, 0)) << "battlegrounds come from match finding";
-  EXPECT_FALSE(core::EnterMission(world, 2, 9, 0));
+  // Beyond the game's data: the holder's five environment entries and fifty
+  // story missions are checked before any load, the story's five episode
+  // areas once the gameplay scene is in.
+  EXPECT_THROW(core::EnterMission(world, 2, 9, 0), core::MissionChoiceError);
+  EXPECT_THROW(core::EnterMission(world, 0, 0, 50), core::MissionChoiceError);
   EXPECT_EQ(world.activeScene().name, "Untitled");
+  EXPECT_THROW(core::EnterMission(world, 0, 5, 0), core::MissionChoiceError);
+  EXPECT_NO_THROW(core::EnterMission(world, 0, 4, 49));
 }
 
 }  // namespace

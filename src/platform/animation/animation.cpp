@@ -43,6 +43,13 @@ struct Animation::Accum {
   float weight;
 };
 
+struct Animation::Stepped {
+  AnimationState* state;
+  std::uint64_t playId;
+  std::vector<CrossedEvent> events;
+  bool ends;
+};
+
 Animation::Animation() = default;
 Animation::~Animation() = default;
 
@@ -321,13 +328,6 @@ void Animation::Sample() {
     if (s->enabled) Accumulate(*s, acc);
   Apply(acc);
 }
-
-struct Animation::Stepped {
-  AnimationState* state;
-  std::uint64_t playId;
-  std::vector<CrossedEvent> events;
-  bool ends;
-};
 
 void Animation::Advance(float dt) {
   EnsureStates();

@@ -49,10 +49,15 @@ Json ParseData(const std::string& file, const std::string& text) {
     if (auto p = what.find("syntax error"); p != std::string::npos) what = what.substr(p);
     throw DataError(file + ": " + LineOf(text, e.byte) + ": " + what);
   } catch (const Json::exception& e) {
-    // A number beyond a double, say ("number overflow parsing '1e400'").
+    // A number beyond a double, say ("number overflow parsing '1e400'"): the
+    // library gives no place, so the line is that of the first such text.
     std::string what = e.what();
     if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-    throw DataError(file + ": " + what);
+    std::string where;
+    if (auto open = what.find('\''), close = what.rfind('\''); open != std::string::npos && close > open + 1)
+      if (auto at = text.find(what.substr(open + 1, close - open - 1)); at != std::string::npos)
+        where = LineOf(text, at) + ": ";
+    throw DataError(file + ": " + where + what);
   }
 }
 

@@ -52,12 +52,31 @@ Json ParseText(const std::string& file, const std::string& text) {
   }
 }
 
+// Nesting of objects (each level of children, each template a template draws
+// on) that no real scene comes near; deeper descriptions are refused before the
+// recursive expansion and build could exhaust the stack.
+constexpr int kMaxObjectDepth = 64;
+// Templates drawing on templates drawing on templates...
+constexpr std::size_t kMaxTemplateChain = 16;
+
+// An object description's "name", or `def` when it has none that is a string.
+std::string NameOf(const Json& d, const std::string& def = {}) {
+  if (!d.is_object()) return def;
+  auto it = d.find("name");
+  return it != d.end() && it->is_string() ? it->get<std::string>() : def;
+}
+
 // A component's class: "class" when given (then "type" is an ordinary
 // field, as on images and lights), else "type".
 std::string ClassKey(const Json& c) {
   const char* k = c.contains("class") ? "class" : "type";
   if (!c.contains(k) || !c[k].is_string()) return {};
   return c[k].get<std::string>();
+}
+
+std::vector<std::pair<const ClassInfo*, LoadCheck>>& LoadChecks() {
+  static std::vector<std::pair<const ClassInfo*, LoadCheck>> checks;
+  return checks;
 }
 
 // Expanded descriptions, kept for the life of the process: a scene or a
@@ -109,9 +128,25 @@ class Loader : public LoadContext {
   }
 
   // ---- expansion
+  // Counts the nesting of the recursion it guards and refuses one too deep.
+  struct DepthGuard {
+    DepthGuard(Loader& l, const Where& w) : loader(l) {
+      if (++loader.depth_ > kMaxObjectDepth)
+        Throw(w, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    }
+    ~DepthGuard() { --loader.depth_; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+    Loader& loader;
+  };
+
   std::shared_ptr<const Expansion> TemplateExpansion(const std::string& name) {
     if (std::find(templateStack_.begin(), templateStack_.end(), name) != templateStack_.end())
       Throw(where_, "template '" + name + "' includes itself");
+    if (templateStack_.size() >= kMaxTemplateChain)
+      Throw(where_, "template '" + name + "' is the " + std::to_string(kMaxTemplateChain + 1) +
+                        "th of a chain of templates drawing on each other (at most " +
+                        std::to_string(kMaxTemplateChain) + ")");
     const Read& r = ReadTemplate(name);
     if (!r.found) Throw(where_, "unknown template '" + name + "'");
     ExpansionCache& cache = TemplateExpansions();
@@ -154,6 +189,19 @@ class Loader : public LoadContext {
   // file they come from ("__file", for messages), a template's with its own.
   Json Expand(const Json& desc, const std::string& file) {
     if (!desc.is_object()) Throw(where_, "an object description must be a JSON object");
+    const DepthGuard guard(*this, where_);
+    if (desc.contains("name") && !desc["name"].is_string()) {
+      where_.object = expanding_.empty() ? "?" : expanding_ + "/?";
+      Throw(where_, "\"name\" must be a string, not " + DescribeValue(desc["name"]));
+    }
+    // The path of names being expanded, for messages.
+    const std::size_t pathLength = expanding_.size();
+    expanding_ += (pathLength ? "/" : "") + NameOf(desc, "?");
+    struct Restore {
+      std::string& path;
+      std::size_t length;
+      ~Restore() { path.resize(length); }
+    } restore{expanding_, pathLength};
     Json base;
     if (desc.contains("template")) {
       if (!desc["template"].is_string()) Throw(where_, "\"template\" must be a template name");
@@ -168,11 +216,15 @@ class Loader : public LoadContext {
   }
 
   void Merge(Json& base, const Json& over, const std::string& file, bool skipTemplate = false) {
+    if (!over.is_object()) {
+      where_.object = NameOf(base, "?");
+      Throw(where_, "a change to an object must be a JSON object, not " + DescribeValue(over));
+    }
     for (auto it = over.begin(); it != over.end(); ++it) {
       const std::string& k = it.key();
       if (skipTemplate && k == "template") continue;
       if (!kObjectKeys.count(k)) {
-        where_.object = over.value("name", base.value("name", std::string("?")));
+        where_.object = NameOf(over, NameOf(base, "?"));
         Throw(where_, "unknown key '" + k + "'");
       }
       if (k == "components") {
@@ -197,7 +249,7 @@ class Loader : public LoadContext {
           Json* target = nullptr;
           if (!c.contains("template") && expanded.contains("name"))
             for (Json& bk : kids)
-              if (bk.value("name", std::string()) == expanded["name"]) target = &bk;
+              if (NameOf(bk) == NameOf(expanded)) target = &bk;
           if (target) Merge(*target, expanded, file);
           else kids.push_back(std::move(expanded));
         }
@@ -206,7 +258,7 @@ class Loader : public LoadContext {
         for (auto o = it->begin(); o != it->end(); ++o) {
           Json* node = FindChildDesc(base, o.key());
           if (!node) {
-            where_.object = base.value("name", std::string("?"));
+            where_.object = NameOf(base, "?");
             Throw(where_, "override names no child '" + o.key() + "'");
           }
           Merge(*node, *o, file);
@@ -227,7 +279,7 @@ class Loader : public LoadContext {
       if (!cur->contains("children")) return nullptr;
       Json* next = nullptr;
       for (Json& c : (*cur)["children"])
-        if (c.value("name", std::string()) == part) next = &c;
+        if (NameOf(c) == part) next = &c;
       if (!next) return nullptr;
       cur = next;
     }
@@ -246,6 +298,7 @@ class Loader : public LoadContext {
     const std::string& file = fileKey && fileKey->is_string() ? fileKey->get_ref<const std::string&>() : where_.file;
     const Json* name = Member(d, "name");
     if (!name || !name->is_string()) Throw({file, parent ? parent->Path() + "/?" : "?", {}, {}}, "object without a \"name\"");
+    const DepthGuard guard(*this, {file, parent ? parent->Path() : name->get<std::string>(), {}, {}});
     SceneObject* o = world_.NewStagedObject(name->get<std::string>());
     staged_.push_back(o);
     if (parent) o->transform().SetParent(parent, false);
@@ -276,9 +329,9 @@ class Loader : public LoadContext {
       o->SetTag(j->get<std::string>());
     }
     if (const Json* j = Member(d, "layer")) {
-      if (!j->is_number_integer() || j->get<int>() < 0 || j->get<int>() > 31)
-        Throw(ObjectWhere(), "\"layer\" must be a whole number 0..31");
-      o->SetLayer(j->get<int>());
+      long long layer = 0;
+      if (!ToInteger(*j, 0, 31, layer)) Throw(ObjectWhere(), "\"layer\" must be a whole number 0..31, not " + j->dump());
+      o->SetLayer(static_cast<int>(layer));
     }
     if (const Json* comps = Member(d, "components")) {
       for (const Json& c : *comps) {
@@ -305,6 +358,10 @@ class Loader : public LoadContext {
           fieldStack.clear();
           fi->load(comp, *f, *this);
         }
+        spot_.field = {};
+        for (const auto& [checked, check] : LoadChecks())
+          if (cls->IsA(*checked))
+            if (std::string why = check(*comp); !why.empty()) Throw(SpotWhere(), why);
       }
     }
     if (const Json* kids = Member(d, "children"))
@@ -455,6 +512,8 @@ class Loader : public LoadContext {
   std::vector<std::string> templateStack_;
   std::vector<std::vector<Source>*> sources_;  // the expansions being made, innermost last
   std::vector<SceneObject*> staged_;
+  int depth_ = 0;  // of the recursion DepthGuard counts
+  std::string expanding_;  // names of the objects being expanded, "A/B"
   std::vector<SceneObject*> roots_;
   std::vector<PendingRef> refs_;
   SceneObject* current_ = nullptr;
@@ -462,6 +521,8 @@ class Loader : public LoadContext {
 };
 
 }  // namespace
+
+void AddLoadCheck(const ClassInfo& cls, LoadCheck check) { LoadChecks().emplace_back(&cls, std::move(check)); }
 
 std::unique_ptr<StagedScene> BuildSceneFromText(World& world, const std::string& file, const std::string& text) {
   Loader l(world, file);

@@ -16,6 +16,7 @@
 // scenes), "./X" or "../X" from the object holding the field, "~/X" from the
 // nearest template instance's root, "@name" for the template asset itself,
 // with "#Type" appended to pick one component class; null for none.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,14 @@
 namespace eng {
 
 class World;
+
+// A check a class of the engine adds to every load: called for each component
+// of the class (or a subclass) once its fields and its object's pose are read
+// (parents before children); a non-empty result fails the load, naming the
+// file, object and component. For limits the systems behind a component
+// cannot take (sizes that would overflow the physics or navigation builders).
+using LoadCheck = std::function<std::string(const Component&)>;
+void AddLoadCheck(const ClassInfo& cls, LoadCheck check);
 
 // Builds a scene from the library, staged (no hooks run). Throws SceneLoadError.
 std::unique_ptr<StagedScene> BuildSceneFromLibrary(World& world, const std::string& name);

@@ -212,6 +212,11 @@ std::shared_ptr<const BakedNavMesh> BuildNavMesh(const NavBuildInput& input, con
   cfg.bmax[1] = bmax.y + s.agentHeight;  // head room above the highest surface
   job.origin = bmin;
   job.tileWorld = static_cast<float>(s.tileSize) * s.cellSize;
+  // The tile count is worked out in double first: Recast's grid size is an
+  // int, and a span of thousands of kilometres overflowed it.
+  const double tilesWide = std::ceil((static_cast<double>(bmax.x) - bmin.x) / s.cellSize / s.tileSize);
+  const double tilesDeep = std::ceil((static_cast<double>(bmax.z) - bmin.z) / s.cellSize / s.tileSize);
+  if (!(tilesWide * tilesDeep <= 1 << 14)) return failed("level too large for the tile grid; raise tileSize");
   int gw = 0, gh = 0;
   const float gmin[3] = {bmin.x, bmin.y, bmin.z}, gmax[3] = {bmax.x, bmax.y, bmax.z};
   rcCalcGridSize(gmin, gmax, s.cellSize, &gw, &gh);

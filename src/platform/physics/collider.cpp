@@ -1,5 +1,9 @@
 #include "platform/physics/collider.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "platform/engine/scene_file.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/physics_scene.h"
 #include "platform/physics/rigidbody.h"
@@ -15,6 +19,30 @@ Quat AxisFromY(int d) {
   if (d == 2) return AngleAxisDeg(90, Vec3(1, 0, 0));
   return Quat(1, 0, 0, 0);
 }
+
+// No level reaches farther from the origin than this. Bullet's broadphase and
+// the navigation baker's tile grid are not built for it (a box scaled to
+// 1e9 m overran Recast's rasterizer, two boxes 4000 km apart overflowed its
+// tile count), so a scene file with such a collider fails to load.
+constexpr double kMaxReach = 100000;
+
+std::string CheckReach(const Component& c) {
+  const ColliderShape s = static_cast<const Collider&>(c).worldShape();
+  double axis = 0;
+  for (int i = 0; i < 3; ++i) axis = std::max(axis, static_cast<double>(glm::length(Vec3(s.world[i]))));
+  const double extent = s.type == ColliderShapeType::Box ? glm::length(s.halfExtents)
+                                                         : std::max(s.radius, 0.5f * s.height);
+  const double reach = glm::length(s.position()) + extent * axis;
+  if (reach <= kMaxReach) return {};
+  char text[160];
+  std::snprintf(text, sizeof text,
+                "the collider reaches %.3g m from the origin (its position, size and scale); colliders stay within %.0f m",
+                reach, kMaxReach);
+  return text;
+}
+
+[[maybe_unused]] const bool kReachChecked = (AddLoadCheck(Collider::StaticClass(), CheckReach), true);
+
 }  // namespace
 
 Rigidbody* Collider::attachedRigidbody() const {

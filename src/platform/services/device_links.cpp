@@ -70,9 +70,24 @@ LinkCheck CheckLink(std::string_view url) {
   const std::string_view rest = url.substr(colon + 1);
   if (rest.substr(0, 2) != "//") return LinkCheck::NoTarget;
   const std::string_view target = rest.substr(2);
-  if (scheme == "market") return target.empty() ? LinkCheck::NoTarget : LinkCheck::Ok;
-  const std::size_t hostEnd = target.find_first_of("/?#");
-  return target.substr(0, hostEnd).empty() ? LinkCheck::NoTarget : LinkCheck::Ok;
+  // The opener gets the link as one argument; a target that begins like an
+  // option ("market://--foo") or a host that is not a plain name would be read
+  // by whatever handles the scheme, so neither passes.
+  const auto plain = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  if (scheme == "market") return !target.empty() && plain(target[0]) ? LinkCheck::Ok : LinkCheck::NoTarget;
+  // http(s): a host name (letters, digits, dots and hyphens, starting with a
+  // letter or digit) and an optional port; no user part ("http://@", "http://a@b").
+  std::string_view host = target.substr(0, target.find_first_of("/?#"));
+  if (const std::size_t colon = host.find(':'); colon != std::string_view::npos) {
+    const std::string_view port = host.substr(colon + 1);
+    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string_view::npos)
+      return LinkCheck::NoTarget;
+    host = host.substr(0, colon);
+  }
+  if (host.empty() || !plain(host[0])) return LinkCheck::NoTarget;
+  for (char c : host)
+    if (!plain(c) && c != '.' && c != '-') return LinkCheck::NoTarget;
+  return LinkCheck::Ok;
 }
 
 bool DesktopLinkOpener::SpawnDetached(const std::vector<std::string>& argv, std::string& error) {

@@ -106,4 +106,11 @@ std::vector<PrefEntry> PrefsStore::All() const {
 
 std::filesystem::path PrefsStore::Path() const { return backend_->Path(); }
 
+bool PrefsStore::Saved(std::string_view key) const {
+  if (backend_->Path().empty()) return false;
+  std::lock_guard lock(mutex_);
+  auto it = values_.find(key);
+  return it != values_.end() && it->second.saved;
+}
+
 }  // namespace eng

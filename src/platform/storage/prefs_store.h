@@ -48,6 +48,9 @@ class PrefsStore {
   std::vector<PrefEntry> All() const;
   // For tools: the file behind the store, empty when it lives in memory.
   std::filesystem::path Path() const;
+  // For tools: whether the value `key` holds now is in the file (false when
+  // its save failed, or when the store lives in memory).
+  bool Saved(std::string_view key) const;
 
  private:
   struct Slot {

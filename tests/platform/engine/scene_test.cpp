@@ -143,9 +143,22 @@ TEST_F(SceneTest, ExpandedTemplatesAreKeptUntilAFileTheyDrawOnChanges) {
   }
 }
 
+// Nested `n` levels deep: children of children, or arrays in one field.
+std::string NestedChildren(int n) {
+  std::string s = R"({"objects": [)";
+  for (int i = 0; i < n; ++i) s += R"({"name": "n", "children": [)";
+  for (int i = 0; i < n; ++i) s += "]}";
+  return s + "]}";
+}
+std::string NestedArrays(int n) {
+  return R"({"objects": [{"name": "A", "components": [{"type": "Quiet", "value": )" + std::string(n, '[') +
+         std::string(n, ']') + "}]}]}";
+}
+
 TEST_F(SceneTest, BadFilesNameFileObjectComponentAndFieldAndLoadNothing) {
+  world.scenes().AddTemplateJson("box", R"({"name": "Box", "children": [{"name": "Lid"}]})");
   struct Case {
-    const char* json;
+    std::string json;
     const char* expect;
   } cases[] = {
       {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", "object 'A', component 'Nope': unknown component type"},
@@ -163,6 +176,23 @@ TEST_F(SceneTest, BadFilesNameFileObjectComponentAndFieldAndLoadNothing) {
       {R"({"objects": [{"name": "A", "colour": 1}]})", "unknown key 'colour'"},
       {R"({"objects": [{"template": "missing", "name": "A"}]})", "unknown template 'missing'"},
       {"{\"objects\": [\n{\"name\": \"A\",,}]}", "line 2"},
+      // What a careless or hostile file holds: named errors, not crashes, wraps or exhausted stacks.
+      {R"({"objects": [{"name": "p", "children": [{"name": 5}, {"name": "x"}]}]})", "\"name\" must be a string"},
+      {R"({"objects": [{"name": "S", "template": "box", "overrides": {"Lid": [1]}}]})",
+       "a change to an object must be a JSON object, not an array"},
+      {R"({"objects": [{"name": "A", "layer": 4294967296}]})", "\"layer\" must be a whole number 0..31"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Quiet", "value": 4294967296}]}]})",
+       "field 'value': expected a whole number from -2147483648 to 2147483647"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "lastArg": 1e39}]}]})",
+       "field 'lastArg': expected a number within float range"},
+      {R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "lastArg": 1e400}]}]})", "number overflow"},
+      {R"({"objects": [{"name": "big", "scale": [1e9, 1, 1], "components": [{"type": "BoxCollider"}]}]})",
+       "object 'big', component 'BoxCollider': the collider reaches 5e+08 m from the origin"},
+      {R"({"objects": [{"name": "far", "position": [2e6, 0, 2e6], "components": [{"type": "SphereCollider"}]}]})",
+       "object 'far', component 'SphereCollider': the collider reaches 2.83e+06 m"},
+      {NestedChildren(65), "objects nested deeper than 64 levels"},
+      {NestedChildren(10000), "nested deeper than 256 levels"},
+      {NestedArrays(100000), "line 1: nested deeper than 256 levels"},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -179,6 +209,24 @@ TEST_F(SceneTest, BadFilesNameFileObjectComponentAndFieldAndLoadNothing) {
   }
   EXPECT_EQ(world.objectCount(), 0u) << "a failed load leaves nothing behind";
   EXPECT_TRUE(Journal().empty()) << "no hook ran for a failed load";
+}
+
+TEST_F(SceneTest, ALongChainOfTemplatesIsRefusedByName) {
+  const int kChain = 20;
+  for (int i = 0; i < kChain; ++i)
+    world.scenes().AddTemplateJson("t" + std::to_string(i),
+                                   R"({"name": "T", "template": "t)" + std::to_string(i + 1) + "\"}");
+  world.scenes().AddTemplateJson("t" + std::to_string(kChain), R"({"name": "T"})");
+  Add("chain", R"({"objects": [{"name": "A", "template": "t0"}]})");
+  try {
+    world.LoadScene("chain");
+    ADD_FAILURE() << "loaded a chain of " << kChain << " templates";
+  } catch (const SceneLoadError& e) {
+    EXPECT_NE(std::string(e.what()).find("templates/t15.json (in memory): template 't16' is the 17th of a chain"), std::string::npos)
+        << e.what();
+  }
+  Add("short", R"({"objects": [{"name": "A", "template": "t10"}]})");
+  EXPECT_NO_THROW(world.LoadScene("short")) << "ten templates deep is allowed";
 }
 
 TEST_F(SceneTest, SingleInstanceSurvivesTwoSceneLoadsAndLaterCopiesVanish) {

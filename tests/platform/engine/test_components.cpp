@@ -7,7 +7,7 @@ std::vector<std::string>& Journal() {
 }
 
 SORTIE_REGISTER(Recorder, SORTIE_FIELD(label), SORTIE_FIELD(updates), SORTIE_FIELD(target), SORTIE_FIELD(peer),
-                SORTIE_FIELD(list), SORTIE_OP(Ping), SORTIE_OP(Damage), SORTIE_OP(Say))
+                SORTIE_FIELD(list), SORTIE_FIELD(lastArg), SORTIE_OP(Ping), SORTIE_OP(Damage), SORTIE_OP(Say))
 SORTIE_REGISTER(Quiet, SORTIE_FIELD(value), SORTIE_OP(Bump))
 
 }  // namespace enginetest

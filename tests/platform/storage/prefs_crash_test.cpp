@@ -11,24 +11,13 @@
 
 #include "platform/storage/prefs_store.h"
 #include "platform/storage/prefs_test_support.h"
+#include "prefs_crash_writer.h"
 
 namespace eng {
 namespace {
 
 using testing::LogCapture;
-using testing::NumberedKey;
 using testing::TempDir;
-
-// In the child: writes "k<n>" = n and then "count" = n + 1 for n = count,
-// count + 1, ... and reports each n on `ack` once both Sets have returned.
-[[noreturn]] void WriteUntilKilled(const std::filesystem::path& file, int ack) {
-  auto store = PrefsStore::Open(file);
-  for (std::int32_t n = store->GetInt("count");; ++n) {
-    store->SetInt(NumberedKey("k", n), n);
-    store->SetInt("count", n + 1);
-    if (write(ack, &n, sizeof n) != sizeof n) _exit(1);
-  }
-}
 
 // Reads acknowledgements until `deadline` (or end of stream when null),
 // keeping the last one; false once the stream has ended.
@@ -67,7 +56,10 @@ TEST(PrefsCrash, AcknowledgedSetsSurviveSigkill) {
     ASSERT_GE(child, 0);
     if (child == 0) {
       close(fds[0]);
-      WriteUntilKilled(file, fds[1]);
+      // Reports each acknowledged n on the pipe.
+      testing::WriteUntilKilled(file, [ack = fds[1]](std::int32_t n) {
+        if (write(ack, &n, sizeof n) != sizeof n) _exit(1);
+      });
     }
     close(fds[1]);
     ReadAcks(fds[0], std::chrono::steady_clock::now() + std::chrono::milliseconds(run_ms(rng)), &last_acked);
@@ -83,10 +75,7 @@ TEST(PrefsCrash, AcknowledgedSetsSurviveSigkill) {
     auto store = PrefsStore::Open(file);
     EXPECT_TRUE(log.Warnings().empty()) << log.text();
     ASSERT_EQ(store->Path(), file);
-    EXPECT_GE(store->GetInt("count"), last_acked + 1);
-    for (std::int32_t n = 0; n <= last_acked; ++n) {
-      ASSERT_EQ(store->GetInt(NumberedKey("k", n), -1), n) << "acknowledged write " << n << " lost";
-    }
+    EXPECT_EQ(testing::MissingAcknowledged(*store, last_acked), "");
   }
   EXPECT_GT(last_acked, 0) << "the child never got a write acknowledged";
 }
