@@ -31,7 +31,9 @@ constexpr int kPlayerLayer = 8;
 constexpr int kWeaponLayer = 9;
 constexpr float kSearchRadius = 120;
 constexpr float kPickupSearch = 60;
-constexpr float kMineClearance = 2.5f;  // how wide a berth the bot gives a mine it has seen
+constexpr float kMineClearance = 2.5f;
+constexpr float kKnifeReach = 2.6f;  // the strike's ray is 3 units from the view
+constexpr int kKnifeSwitches = 4;     // tries of the loadout before fighting with the knife  // how wide a berth the bot gives a mine it has seen
 constexpr float kLeadGain = 0.35f;  // per frame, of the view's lag behind the point
 constexpr float kMaxLead = 4;       // degrees
 
@@ -403,8 +405,9 @@ void AutoplayBot::Steer(float dt) {
   genericShooter* gun = HeldGun(weapons_.get());
   // Running dry with a gun lying in sight: fetch it first, and fight on the
   // way only while the clip still holds rounds.
-  eng::SceneObject* pickup = !passive && RunningDry(gun) ? WeaponPickupInSight(me) : nullptr;
-  const bool fighting = tgt && tgt->visible && now - lastSeenTarget_ < 0.5 && !(pickup && gun->currentammo <= 0);
+  const bool knife = weapons_ && weapons_->heldWeaponID() == weaponselector::kKnifeID;
+  eng::SceneObject* pickup = !passive && (RunningDry(gun) || knife) ? WeaponPickupInSight(me) : nullptr;
+  const bool fighting = tgt && tgt->visible && now - lastSeenTarget_ < 0.5 && !(pickup && (!gun || gun->currentammo <= 0));
 
   // Where to go: a gun to pick up, the target, else the nearest enemy the bot knows of.
   eng::Vec3 goal = me;
@@ -454,8 +457,23 @@ void AutoplayBot::Steer(float dt) {
     nextSwitch_ = now + 2;
     Tap("Inventory");
   }
+  // The knife in hand: a gun of the loadout first, as a person would; when
+  // the loadout has gone round a few times without one that fires, the knife.
+  if (!passive && !pickup && knife && knifeSwitches_ < kKnifeSwitches && now >= nextSwitch_) {
+    nextSwitch_ = now + 2;
+    knifeSwitches_ += 1;
+    Tap("Inventory");
+  }
   if (fighting) {
     const float dist = std::hypot(tgt->body.x - me.x, tgt->body.z - me.z);
+    if (knife) {
+      // A knife fight: straight in, and strike once within reach.
+      AimAt(tgt->body, dt);
+      SetAim(false);
+      SetFire(!passive && dist < kKnifeReach && CrosshairOnEnemy());
+      Move(dist > kKnifeReach * 0.6f ? Flat(tgt->body - me) : eng::Vec3(0), dt);
+      return;
+    }
     const bool head = tgt->headVisible && tgt->distance < headshotRange;
     AimAt(head ? tgt->head : tgt->body, dt);
     SetAim(!passive && dist > 12);

@@ -133,6 +133,7 @@ class AutoplayBot : public eng::Component {
   double nextKit_ = 0;
   double nextReload_ = 0;
   double nextSwitch_ = 0;  // earliest next weapon switch
+  int knifeSwitches_ = 0;  // switches away from the knife so far
   bool fireHeld_ = false;
   bool aimHeld_ = false;
 };
