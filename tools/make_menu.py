@@ -599,7 +599,9 @@ def profile_screen(m, refs):
              icon(win, "HintTick", "arrow_right", (0, 1), (10, -450), (40, 40), GOLD, active=False)]
     button(win, "Done", "DONE", [bind(s, "BtnOnDoneClick", cls="PlayerProfileCustomizationScreen")], (1, 0),
            (-150, 56), (240, 70), GREEN, 28, icon_sprite="icon_check")
-    button(win, "Close", "", m.op("BtnOnBackClickGeneric"), (1, 1), (-36, -36), (52, 52), GREY, 1, sprite="circle")
+    # Closing is the overlay's own: the hub's Back would first act on the home
+    # screen under it.
+    button(win, "Close", "", [bind(s, "SetActive", False)], (1, 1), (-36, -36), (52, 52), GREY, 1, sprite="circle")
     icon(win.kids[-1], "X", "icon_close", (0.5, 0.5), (0, 0), (28, 28))
     s.add("PlayerProfileCustomizationScreen", playerNameIF=field, PlayerNameTag=refs["name"], handsT=hints,
           pPlayerIcon=face, playerIcon=AVATARS, profileBtnHandlers=[prev, nxt], orgProfileBtnHandlers=[],

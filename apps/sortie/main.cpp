@@ -13,6 +13,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/scene.h"
 #include "prefs_command.h"
+#include "session.h"
 
 namespace {
 
@@ -129,8 +130,13 @@ int main(int argc, char** argv) {
   cli.add_option("--at-frame", o.atFrame, "Frame to capture with --screenshot (default 1)")->check(CLI::PositiveNumber);
   cli.add_flag("--autoplay", o.autoplay, "Let the autoplay bot play, through the same virtual controls a player uses");
   cli.add_option("--missions", o.missions,
-                 "With --autoplay: play N missions one after another, through the result screen's Next button")
+                 "With --autoplay: play N missions one after another (through the result screen's Next button; "
+                 "without --mode, a career through the menu: home, store, mission selection)")
       ->check(CLI::PositiveNumber);
+  cli.add_option("--now", o.now,
+                 "The device clock stands at this local time for the run, as YYYY-MM-DDTHH:MM:SS (the daily "
+                 "reward reads it)")
+      ->check([](const std::string& v) { return app::ParseNow(v) ? std::string() : "expected YYYY-MM-DDTHH:MM:SS"; });
   cli.add_option("--mode", o.mode, "Go straight into play: 0 story, 1 team deathmatch, 2 environment")
       ->check(CLI::Range(0, 2));
   cli.add_option("--episode", o.episode, "With --mode: episode (0-based)")->check(CLI::NonNegativeNumber);

@@ -18,6 +18,7 @@ struct Options {
   std::int64_t atFrame = 1;
   std::string screens;         // folder for a picture of every screen that opens
   bool autoplay = false;
+  std::string now;             // the device clock for this run ("2026-12-25T10:00:00"); empty: the system's
   int missions = 1;            // autoplay: missions to play through the result screen's "Next"
   int mode = -1, episode = 0, mission = 0;  // direct entry into a mission (mode >= 0)
   bool fullscreen = false;

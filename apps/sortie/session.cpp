@@ -1,15 +1,36 @@
 #include "session.h"
 
 #include <cstdio>
+#include <string>
 
+#include "core/saved_keys.h"
+#include "menu/menu_autoplay.h"
+#include "platform/storage/prefs.h"
 #include "player/autoplay_bot.h"
 
 namespace app {
 
+std::optional<eng::LocalDateTime> ParseNow(const std::string& text) {
+  eng::LocalDateTime t;
+  char sep = 0, tail = 0;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%c", &t.year, &t.month, &t.day, &sep, &t.hour, &t.minute,
+                  &t.second, &tail) != 7 ||
+      (sep != 'T' && sep != ' ') || !t.valid())
+    return std::nullopt;
+  return t;
+}
+
 Session::Session(eng::World& world, const Options& o) : autoplay_(o.autoplay) {
+  if (!o.now.empty())
+    if (const auto t = ParseNow(o.now)) eng::DeviceClock::SetFake(*t);
   if (!autoplay_) return;
   bot_ = AutoplayBot::Attach(world);
   bot_->missions = o.missions;
+  if (o.mode < 0 && o.scene.empty()) {
+    // A career: from the start-up scene through the menu, home after each win.
+    menu_ = MenuAutoplay::Attach(world);
+    bot_->homeAfterWin = true;
+  }
   // Every run visits the pause screen and its settings once, so a recorded
   // run (--screens) shows them and still plays the same game as a headless one.
   bot_->visitPause = true;
@@ -27,6 +48,7 @@ void Session::PrintNewResults() {
 bool Session::Finished() {
   if (!autoplay_ || !bot_) return false;
   PrintNewResults();
+  if (const MenuAutoplay* menu = menu_.get(); menu && menu->stuck()) return true;
   return bot_->done();
 }
 
@@ -41,7 +63,17 @@ int Session::Report(const eng::World& world) {
     // A run stopped by --frames or --seconds before the mission ended.
     if (!bot.done() && !bot.result().finished()) std::printf("%s\n", bot.result().Line().c_str());
     bool allWon = bot.done() && !bot.results().empty();
-    for (const AutoplayResult& r : bot.results()) allWon = allWon && r.victory();
+    int won = 0;
+    for (const AutoplayResult& r : bot.results()) {
+      allWon = allWon && r.victory();
+      won += r.victory() ? 1 : 0;
+    }
+    if (const MenuAutoplay* menu = menu_.get()) {
+      std::string ids;
+      for (int id : menu->bought()) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
+      std::printf("autoplay: career, missions %zu, won %d, coins %d, bought [%s]\n", bot.results().size(), won,
+                  eng::Prefs::GetInt(keys::haveCoins), ids.c_str());
+    }
     return allWon ? 0 : 1;
   }
   std::printf("sortie: %llu frames, %.2f s of game time, scene %s\n",

@@ -2,14 +2,21 @@
 // What one run of the game reports: the autoplay bot's result line for each
 // mission as it is recorded, or a plain summary.
 #include <cstddef>
+#include <optional>
+#include <string>
 
 #include "options.h"
 #include "platform/engine/object.h"
 #include "platform/engine/world.h"
+#include "platform/services/device_clock.h"
 
 class AutoplayBot;
+class MenuAutoplay;
 
 namespace app {
+
+// The --now text ("2026-12-25T10:00:00") as a local date and time.
+std::optional<eng::LocalDateTime> ParseNow(const std::string& text);
 
 class Session {
  public:
@@ -26,6 +33,8 @@ class Session {
   void PrintNewResults();
 
   eng::Ref<AutoplayBot> bot_;
+  // A career run (--autoplay without --mode): the menu's part of the bot.
+  eng::Ref<MenuAutoplay> menu_;
   bool autoplay_ = false;
   std::size_t printed_ = 0;
 };

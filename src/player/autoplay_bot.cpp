@@ -188,10 +188,14 @@ void AutoplayBot::AfterResult() {
     nextPress_ = now;
   }
   if (done_) return;
-  // Still on the result screen: press "Next" (again, should a press be lost).
+  // Still on the result screen: press "Next" or "Home" (again, should a press be lost).
   if (GameManagerScript::Instance.get() == mission_.get() && now >= nextPress_) {
     const auto* screen = w.FindObjectOfType<MissionCompleteHandlerScript>();
-    if (screen && Press(w, screen->btnNextLevel.get())) nextPress_ = now + 5;
+    eng::SceneObject* row = screen ? screen->btnHolder.get() : nullptr;
+    eng::SceneObject* button = !screen ? nullptr
+                               : homeAfterWin ? (row ? row->transform().Find("Home") : nullptr)
+                                              : screen->btnNextLevel.get();
+    if (Press(w, button)) nextPress_ = now + 5;
     else nextPress_ = now + 0.5;
   }
   if (GameManagerScript::Instance && GameManagerScript::Instance.get() != mission_.get()) StartNextMission();

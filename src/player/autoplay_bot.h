@@ -20,7 +20,8 @@
 // mission-failed screen comes up (the player died). After either it waits
 // for the result screen to pay the mission's coins and records the mission;
 // after a win it presses the screen's "Next" button while `missions` asks
-// for more, and plays the next mission the same way. done() once the last
+// for more (or "Home", for a run that goes through the menu), and plays the
+// next mission the same way. done() once the last
 // mission is recorded (or a mission is lost).
 #include <vector>
 
@@ -47,6 +48,7 @@ class AutoplayBot : public eng::Component {
   float lookInterval = 0.2f;   // seconds between looks around
   bool useGrenades = true;
   int missions = 1;            // missions to play, one after another through "Next"
+  bool homeAfterWin = false;   // press "Home" instead (a career run picks the next mission in the menu)
   float payTimeout = 60;       // real seconds to wait for a result screen to pay
   // Early in the first mission: opens the pause screen and its settings and
   // resumes, through their buttons (so a recorded run shows them).
