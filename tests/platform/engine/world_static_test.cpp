@@ -118,7 +118,8 @@ TEST(SingleInstance, NewWorldStartsWithNoneAndAGoneHolderFreesThePlace) {
   EXPECT_EQ(Single::Instance.get(), nullptr) << "the place reads null once its holder is destroyed";
   EXPECT_TRUE(Single::Instance.KeepFirst(b));
   EXPECT_EQ(Single::Instance.get(), b);
-  Single::Instance.Release(a);  // not the holder: nothing changes
+  Single* c = w.CreateObject("c")->AddComponent<Single>();
+  Single::Instance.Release(c);  // not the holder: nothing changes
   EXPECT_EQ(Single::Instance.get(), b);
   Single::Instance.Release(b);
   EXPECT_EQ(Single::Instance.get(), nullptr);
