@@ -1,10 +1,12 @@
 // The game loop: headless on a fixed frame step, or in a window on real time.
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 
 #include "core/direct_entry.h"
+#include "core/splash_screen_handler.h"
 #include "options.h"
 #include "player/playercontroller.h"
 #include "platform/audio/audio.h"
@@ -106,6 +108,26 @@ int RunRecorded(eng::World& world, const Options& o, Session& session, eng::Rend
   return session.Report(world);
 }
 
+// Logs (info) how long after launch the first frame was on screen and the
+// main menu was first drawn: what a player waits for at every start.
+class StartupMilestones {
+ public:
+  void AfterFrame(const eng::World& world) {
+    if (!firstFrame_) {
+      firstFrame_ = true;
+      eng::log::Info("start-up: first frame on screen ", Ms(), " ms after launch");
+    }
+    if (!menu_ && world.activeScene().name == SplashScreenHandlerScript::kMenuScene) {
+      menu_ = true;
+      eng::log::Info("start-up: main menu on screen ", Ms(), " ms after launch");
+    }
+  }
+
+ private:
+  static long Ms() { return std::lround(eng::DeviceApp::secondsSinceLaunch() * 1000); }
+  bool firstFrame_ = false, menu_ = false;
+};
+
 int RunWindowed(eng::World& world, const Options& o, Session& session) {
   eng::WindowOptions wo;
   wo.width = o.width;
@@ -129,6 +151,7 @@ int RunWindowed(eng::World& world, const Options& o, Session& session) {
   Limits limits{o.frames, o.seconds};
   auto last = std::chrono::steady_clock::now();
   bool inPlay = false;
+  StartupMilestones milestones;
   while (renderer->PumpEvents() && !eng::DeviceApp::quitRequested() && !limits.Reached(world) && !session.Finished()) {
     // The mouse steers the view while a player is in play and the game runs;
     // menus, pause and result screens get a free cursor (Esc also frees it).
@@ -141,6 +164,7 @@ int RunWindowed(eng::World& world, const Options& o, Session& session) {
     if (dt > 0.25f) dt = 0.25f;  // a stall (window drag, breakpoint) is not game time
     world.Step(dt);
     renderer->RenderFrame();
+    milestones.AfterFrame(world);
   }
   eng::Audio::UseSilent();
   return session.Report(world);

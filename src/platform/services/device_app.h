@@ -26,6 +26,10 @@ class DeviceApp {
   static void SetIdentifier(std::string id);
   // "market://details?id=" followed by the identifier.
   static std::string StoreLink();
+
+  // Real seconds since the process started (its start as the system recorded
+  // it, so the program's loading counts too); start-up milestones use it.
+  static double secondsSinceLaunch();
 };
 
 }  // namespace eng

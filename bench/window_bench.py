@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""What a player of the windowed game waits for and what it costs the machine.
+
+Runs the game as a process in a window (SDL_VIDEODRIVER=offscreen, so no
+display is needed) and prints:
+  - start-up: the first frame on screen and the main menu on screen, in ms
+    after launch, on a later launch (the privacy notice already accepted);
+    the median of --runs launches;
+  - pacing: 300 frames of a story mission, wall time and CPU cores used,
+    paced to the display and with --uncapped;
+  - memory: peak resident memory of a 60 s windowed story mission.
+
+    bench/window_bench.py [--sortie build/apps/sortie/sortie] [--runs 3] [--only startup,pacing,memory]
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+MISSION = ["--mode", "0", "--episode", "0", "--mission", "0", "--seed", "1"]
+
+
+def env():
+    e = dict(os.environ)
+    e["SDL_VIDEODRIVER"] = "offscreen"
+    e.pop("DISPLAY", None)
+    return e
+
+
+def prefs(work, accepted):
+    path = os.path.join(work, "prefs-%d.db" % time.monotonic_ns())
+    if accepted:
+        subprocess.run([ARGS.sortie, "prefs", "set", "privacyPanel", "int", "1", "--prefs", path],
+                       check=True, stdout=subprocess.DEVNULL, env=env())
+    return path
+
+
+def run(cmd, wall_limit=None, stop_on=None):
+    """Runs cmd; returns (stderr lines, wall s, cpu s, peak RSS MB, exit status). Stops it
+    after wall_limit seconds or once a line containing stop_on appears."""
+    start = time.monotonic()
+    p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=env())
+    lines = []
+    os.set_blocking(p.stderr.fileno(), False)
+    while p.poll() is None:
+        chunk = p.stderr.read()
+        if chunk:
+            lines.extend(chunk.splitlines())
+        if (stop_on and any(stop_on in l for l in lines)) or (wall_limit and time.monotonic() - start > wall_limit):
+            p.terminate()
+            break
+        time.sleep(0.01)
+    _, status, usage = os.wait4(p.pid, 0)
+    wall = time.monotonic() - start
+    rest = p.stderr.read()
+    if rest:
+        lines.extend(rest.splitlines())
+    return lines, wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0, os.waitstatus_to_exitcode(status)
+
+
+def ms_after(lines, what):
+    for l in lines:
+        if what in l:
+            return int(l.split(" on screen ")[1].split(" ms")[0])
+    return None
+
+
+def startup(work):
+    firsts, menus = [], []
+    for _ in range(ARGS.runs):
+        lines, _, _, _, _ = run([ARGS.sortie, "--prefs", prefs(work, True), "--log-level", "info", "--seconds", "20"],
+                             wall_limit=30, stop_on="main menu on screen")
+        firsts.append(ms_after(lines, "first frame on screen"))
+        menus.append(ms_after(lines, "main menu on screen"))
+    if None in firsts or None in menus:
+        print("start-up: a launch did not report its milestones (--log-level info lines 'start-up: ...')")
+        return
+    print("start-up (later launch, median of %d): first frame %d ms, main menu %d ms after launch"
+          % (ARGS.runs, statistics.median(firsts), statistics.median(menus)))
+
+
+def pacing(work):
+    for label, extra in (("paced", []), ("uncapped", ["--uncapped"])):
+        lines, wall, cpu, _, status = run([ARGS.sortie, *MISSION, "--frames", "300", "--prefs", prefs(work, True), *extra])
+        if status == 2:  # a usage error: an older build without the option
+            print("pacing %-8s: not supported by this build" % label)
+            continue
+        print("pacing %-8s: 300 frames in %.2f s (%.0f fps), %.2f CPU s = %.1f cores"
+              % (label, wall, 300 / wall, cpu, cpu / wall))
+
+
+def memory(work):
+    _, wall, cpu, rss, _ = run([ARGS.sortie, *MISSION, "--frames", "100000", "--prefs", prefs(work, True)], wall_limit=60)
+    print("memory: peak resident %.0f MB over a %.0f s windowed mission (%.1f cores)" % (rss, wall, cpu / wall))
+
+
+def main():
+    global ARGS
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--sortie", default=os.path.join(os.path.dirname(__file__), "..", "build", "apps", "sortie", "sortie"))
+    ap.add_argument("--runs", type=int, default=3)
+    ap.add_argument("--only", default="startup,pacing,memory")
+    ARGS = ap.parse_args()
+    if not os.access(ARGS.sortie, os.X_OK):
+        sys.exit("window_bench: no program at %s (build first, or pass --sortie)" % ARGS.sortie)
+    work = tempfile.mkdtemp(prefix="sortie-window-bench-")
+    try:
+        for part in ARGS.only.split(","):
+            {"startup": startup, "pacing": pacing, "memory": memory}[part](work)
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
