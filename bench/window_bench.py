@@ -43,22 +43,27 @@ def run(cmd, wall_limit=None, stop_on=None):
     """Runs cmd; returns (stderr lines, wall s, cpu s, peak RSS MB, exit status). Stops it
     after wall_limit seconds or once a line containing stop_on appears."""
     start = time.monotonic()
-    p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, env=env())
-    lines = []
+    p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env())
+    text = b""
     os.set_blocking(p.stderr.fileno(), False)
+    lines = []
     while p.poll() is None:
-        chunk = p.stderr.read()
+        try:
+            chunk = os.read(p.stderr.fileno(), 65536)
+        except BlockingIOError:
+            chunk = b""
         if chunk:
-            lines.extend(chunk.splitlines())
+            text += chunk
+            lines = text.decode(errors="replace").splitlines()
         if (stop_on and any(stop_on in l for l in lines)) or (wall_limit and time.monotonic() - start > wall_limit):
             p.terminate()
             break
         time.sleep(0.01)
     _, status, usage = os.wait4(p.pid, 0)
     wall = time.monotonic() - start
-    rest = p.stderr.read()
-    if rest:
-        lines.extend(rest.splitlines())
+    os.set_blocking(p.stderr.fileno(), True)
+    text += p.stderr.read()
+    lines = text.decode(errors="replace").splitlines()
     return lines, wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0, os.waitstatus_to_exitcode(status)
 
 
