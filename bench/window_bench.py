@@ -47,7 +47,12 @@ def run(cmd, wall_limit=None, stop_on=None):
     text = b""
     os.set_blocking(p.stderr.fileno(), False)
     lines = []
-    while p.poll() is None:
+    status = usage = None
+    while True:
+        pid, st, us = os.wait4(p.pid, os.WNOHANG)
+        if pid:
+            status, usage = st, us
+            break
         try:
             chunk = os.read(p.stderr.fileno(), 65536)
         except BlockingIOError:
@@ -57,9 +62,10 @@ def run(cmd, wall_limit=None, stop_on=None):
             lines = text.decode(errors="replace").splitlines()
         if (stop_on and any(stop_on in l for l in lines)) or (wall_limit and time.monotonic() - start > wall_limit):
             p.terminate()
+            _, status, usage = os.wait4(p.pid, 0)
             break
         time.sleep(0.01)
-    _, status, usage = os.wait4(p.pid, 0)
+    p.returncode = 0  # reaped above
     wall = time.monotonic() - start
     os.set_blocking(p.stderr.fileno(), True)
     text += p.stderr.read()

@@ -143,6 +143,8 @@ int main(int argc, char** argv) {
   cli.add_option("--mission", o.mission, "With --mode: mission (0-based)")->check(CLI::NonNegativeNumber);
   cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
   cli.add_flag("--touch-controls", o.touchControls, "Draw the on-screen touch controls on the desktop too");
+  cli.add_flag("--uncapped", o.uncapped,
+               "Draw frames as fast as they come instead of at the display's rate (for measurements)");
   cli.add_option("--size", [&o](const CLI::results_t& r) {
        return r.size() == 1 && std::sscanf(r[0].c_str(), "%dx%d", &o.width, &o.height) == 2 && o.width > 0 && o.height > 0;
      }, "Window size WxH (default 1280x720)");

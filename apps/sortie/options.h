@@ -23,6 +23,7 @@ struct Options {
   int mode = -1, episode = 0, mission = 0;  // direct entry into a mission (mode >= 0)
   bool fullscreen = false;
   bool touchControls = false;
+  bool uncapped = false;       // frames as fast as they come: no swap interval, no frame limit
   int width = 1280, height = 720;
 
   // A window a person plays in (not a headless or a recording run).

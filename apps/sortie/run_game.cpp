@@ -13,6 +13,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/input/sdl_input.h"
+#include "platform/render/frame_pacer.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen_recorder.h"
 #include "platform/render/touch_controls.h"
@@ -108,6 +109,16 @@ int RunRecorded(eng::World& world, const Options& o, Session& session, eng::Rend
   return session.Report(world);
 }
 
+// Frames per second a screen needs (0: the display's rate). A paused game
+// and the result screens hold the scene still (time scale near 0), so their
+// panels animate well enough at half the rate; a minimised window needs
+// hardly any.
+double FrameRate(const eng::World& world, const eng::Window& window) {
+  if (window.unseen()) return 10;
+  if (world.time().timeScale < 0.01f) return 30;
+  return 0;
+}
+
 // Logs (info) how long after launch the first frame was on screen and the
 // main menu was first drawn: what a player waits for at every start.
 class StartupMilestones {
@@ -134,6 +145,7 @@ int RunWindowed(eng::World& world, const Options& o, Session& session) {
   wo.height = o.height;
   wo.fullscreen = o.fullscreen;
   wo.hidden = !o.interactive();
+  wo.vsync = !o.uncapped;
   std::string error;
   auto renderer = eng::Renderer::Create(world, wo, &error);
   if (!renderer) throw std::runtime_error("cannot open the game window: " + error);
@@ -152,6 +164,7 @@ int RunWindowed(eng::World& world, const Options& o, Session& session) {
   auto last = std::chrono::steady_clock::now();
   bool inPlay = false;
   StartupMilestones milestones;
+  eng::FramePacer pacer(renderer->window().refreshRate(), renderer->window().swapIntervalSet(), o.uncapped);
   while (renderer->PumpEvents() && !eng::DeviceApp::quitRequested() && !limits.Reached(world) && !session.Finished()) {
     // The mouse steers the view while a player is in play and the game runs;
     // menus, pause and result screens get a free cursor (Esc also frees it).
@@ -165,6 +178,8 @@ int RunWindowed(eng::World& world, const Options& o, Session& session) {
     world.Step(dt);
     renderer->RenderFrame();
     milestones.AfterFrame(world);
+    pacer.SetRate(FrameRate(world, renderer->window()));
+    pacer.FramePresented();
   }
   eng::Audio::UseSilent();
   return session.Report(world);

@@ -96,10 +96,11 @@ void UiPass::SyncAtlas(const SpriteAtlas& atlas) {
 void UiPass::BeginBatch(GLuint tex, const UIDrawItem& item, bool radial) {
   if (!batches_.empty()) {
     const Batch& b = batches_.back();
-    if (b.texture == tex && b.radial == radial && b.clipped == item.clipped && (!item.clipped || b.clip == item.clip))
+    if (b.texture == tex && b.radial == radial && b.opaque == opaqueItem_ && b.clipped == item.clipped &&
+        (!item.clipped || b.clip == item.clip))
       return;
   }
-  batches_.push_back({tex, radial, item.clipped, item.clip, vertices_.size(), 0});
+  batches_.push_back({tex, radial, opaqueItem_, item.clipped, item.clip, vertices_.size(), 0});
 }
 
 void UiPass::Quad(const Vec2 c[4], Vec2 uvBl, Vec2 uvTr, const Color& color, const Vec4& fill, Vec2 localBl, Vec2 localTr) {
@@ -247,11 +248,12 @@ void UiPass::AddText(const UIDrawItem& item, const FontAtlas& fonts) {
 }
 
 int UiPass::Draw(const std::vector<UIDrawItem>& items, Vec2 screen, const SpriteAtlas& atlas, const FontAtlas& fonts,
-                 const TextureLookup& targets) {
+                 const TextureLookup& targets, bool firstOpaque) {
   ++frame_;
   vertices_.clear();
   batches_.clear();
   for (const UIDrawItem& item : items) {
+    opaqueItem_ = firstOpaque && &item == &items.front();
     if (item.color.a <= 0) continue;
     if (item.clipped && (item.clip.width <= 0 || item.clip.height <= 0)) continue;
     if (item.kind == UIDrawKind::Text) AddText(item, fonts);
@@ -292,6 +294,8 @@ int UiPass::Draw(const std::vector<UIDrawItem>& items, Vec2 screen, const Sprite
       radial = b.radial;
       (radial ? radial_ : plain_).Use();
     }
+    if (b.opaque) glDisable(GL_BLEND);
+    else glEnable(GL_BLEND);
     glBindTexture(GL_TEXTURE_2D, b.texture);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
     ++calls;

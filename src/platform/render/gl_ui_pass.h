@@ -30,9 +30,11 @@ class UiPass {
 
   // Looks up camera target textures by name (0: none).
   using TextureLookup = std::function<GLuint(const std::string&)>;
-  // Draws `items` into the bound framebuffer of `screen` pixels; returns draw calls.
+  // Draws `items` into the bound framebuffer of `screen` pixels; returns draw
+  // calls. `firstOpaque`: the first item paints every pixel it covers
+  // opaquely, so it is drawn without blending (no read of what lies under).
   int Draw(const std::vector<UIDrawItem>& items, Vec2 screen, const SpriteAtlas& atlas, const FontAtlas& fonts,
-           const TextureLookup& targets);
+           const TextureLookup& targets, bool firstOpaque = false);
 
  private:
   struct Vertex {
@@ -45,6 +47,7 @@ class UiPass {
   struct Batch {
     GLuint texture;
     bool radial;  // has radial fills (the program that cuts them)
+    bool opaque;  // drawn without blending
     bool clipped;
     Rect clip;
     std::size_t first, count;
@@ -69,6 +72,7 @@ class UiPass {
   std::vector<Batch> batches_;
   std::unordered_map<std::string, CachedText> textCache_;
   std::uint64_t frame_ = 0;
+  bool opaqueItem_ = false;  // the item being added is the opaque first one
   std::unordered_map<std::string, bool> warnedSprites_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -38,9 +39,30 @@ struct Renderer::Impl {
   UIDrawList drawList;
   FrameReport report;
   bool quit = false;
+  // One fence per frame handed to the driver. A driver may queue frames
+  // without bound (Mesa's software renderer on a virtual display returns
+  // from every present at once): the loop would run ahead of what is drawn,
+  // the queue would grow, and input would show up ever later on screen.
+  static constexpr int kFramesInFlight = 2;
+  GLsync inFlight[kFramesInFlight] = {};
+  int nextFence = 0;
+  void ReleaseFences() {
+    for (GLsync& f : inFlight)
+      if (f) glDeleteSync(std::exchange(f, nullptr));
+  }
+
+  // What the last shown frame drew, to tell whether the next one would
+  // show anything new (see Render).
+  std::vector<UIDrawItem> shownItems;
+  Vec2 shownScreen{0, 0};
+  std::uint64_t shownSprites = 0;
+  bool shownStill = false;
+  std::uint64_t framesShown = 0;
 
   // `exact`: this frame's shadows, not last frame's (pictures).
-  void Render(bool exact = false);
+  // `skipUnchanged`: draw nothing and return false when the frame would
+  // show exactly what the last one showed.
+  bool Render(bool exact = false, bool skipUnchanged = false);
   Pixmap ReadBack() const;
   GLuint CameraTexture(const std::string& name) const {
     auto it = cameraTargets.find(name);
@@ -58,6 +80,7 @@ Renderer::~Renderer() {
   impl_->input.reset();
   // GL objects go while the context still exists; the window last.
   impl_->window->MakeCurrent();
+  impl_->ReleaseFences();
   std::unique_ptr<Window> window = std::move(impl_->window);
   impl_.reset();
 }
@@ -81,7 +104,33 @@ std::unique_ptr<Renderer> Renderer::Create(World& world, const WindowOptions& op
   return r;
 }
 
-void Renderer::Impl::Render(bool exact) {
+namespace {
+constexpr std::size_t kNoItem = static_cast<std::size_t>(-1);
+
+// The last item that paints every pixel of the screen opaquely (a plain or
+// opaque-sprite image at full alpha, unrotated, unclipped, unfilled), or
+// kNoItem.
+std::size_t CoveringItem(const std::vector<UIDrawItem>& items, Vec2 screen, const SpriteAtlas& sprites) {
+  for (std::size_t i = items.size(); i-- > 0;) {
+    const UIDrawItem& it = items[i];
+    if (it.kind != UIDrawKind::Image || it.color.a < 1 || it.rotation != 0 || it.clipped) continue;
+    if (it.image.type == ImageType::Filled && it.image.fillAmount < 1) continue;
+    if (!it.image.sprite.empty()) {
+      const SpriteInfo* sprite = sprites.Find(it.image.sprite);
+      if (!sprite || !sprite->opaque) continue;
+    }
+    float x0 = it.corners[0].x, x1 = x0, y0 = it.corners[0].y, y1 = y0;
+    for (const Vec2& c : it.corners) {
+      x0 = std::min(x0, c.x), x1 = std::max(x1, c.x);
+      y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+    }
+    if (x0 <= 0 && y0 <= 0 && x1 >= screen.x && y1 >= screen.y) return i;
+  }
+  return kNoItem;
+}
+}  // namespace
+
+bool Renderer::Impl::Render(bool exact, bool skipUnchanged) {
   World& w = *world;
   const Vec2 screen = window->drawableSize();
   UISystem& uiSys = w.Sys<UISystem>();
@@ -100,7 +149,33 @@ void Renderer::Impl::Render(bool exact) {
         break;
       }
 
-  const gl::ShadowState shadow = scene.RenderShadows(reg, view, q, exact, stats);
+  // The UI first: an opaque picture over the whole screen (a menu's
+  // background) hides the 3D scene and every widget under it, and on a
+  // software renderer each hidden full-screen layer costs as much as a
+  // visible one.
+  BuildUIDrawList(w, drawList);
+  const std::size_t cover = CoveringItem(drawList.items, screen, sprites);
+  const bool sceneHidden = cover != kNoItem;
+  if (sceneHidden) drawList.items.erase(drawList.items.begin(), drawList.items.begin() + static_cast<std::ptrdiff_t>(cover));
+  bool textureCameras = false;
+  for (const Camera* c : cams) textureCameras = textureCameras || !c->targetTexture.empty();
+  // With no 3D scene on screen, the UI alone decides the picture: the same
+  // list of items, the same sprites and the same size show the same pixels
+  // (a menu at rest costs no drawing at all).
+  const bool still = sceneHidden && !textureCameras;
+  if (skipUnchanged) {
+    if (still && shownStill && screen == shownScreen && sprites.version() == shownSprites && drawList.items == shownItems)
+      return false;
+    shownStill = still;
+    shownScreen = screen;
+    shownSprites = sprites.version();
+    shownItems = drawList.items;
+  } else {
+    shownStill = false;  // a picture taken, not shown: the window's content is not known to match
+  }
+
+  const gl::ShadowState shadow =
+      sceneHidden && !textureCameras ? gl::ShadowState{} : scene.RenderShadows(reg, view, q, exact, stats);
   ui.SyncAtlas(sprites);
   const SpriteInfo* dot = sprites.Find("soft_dot");
   const SpriteInfo* white = sprites.Find("white");
@@ -121,7 +196,7 @@ void Renderer::Impl::Render(bool exact) {
   const int fw = static_cast<int>(screen.x), fh = static_cast<int>(screen.y);
   const int sw = std::max(1, static_cast<int>(std::lround(screen.x * q.renderScale)));
   const int sh = std::max(1, static_cast<int>(std::lround(screen.y * q.renderScale)));
-  const bool direct = sw == fw && sh == fh && q.msaaSamples <= 1;
+  const bool direct = sceneHidden || (sw == fw && sh == fh && q.msaaSamples <= 1);
   if (direct) {
     sceneTarget.Release();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -135,7 +210,7 @@ void Renderer::Impl::Render(bool exact) {
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (const Camera* c : cams) {
-    if (!c->targetTexture.empty()) continue;
+    if (!c->targetTexture.empty() || sceneHidden) continue;
     const Vec4 r = c->rect;
     gl::Viewport vp{static_cast<int>(std::lround(r.x * static_cast<float>(sw))), static_cast<int>(std::lround(r.y * static_cast<float>(sh))),
                     std::max(1, static_cast<int>(std::lround(r.z * static_cast<float>(sw)))),
@@ -157,12 +232,13 @@ void Renderer::Impl::Render(bool exact) {
 
   // The UI (widgets, overlay, touch controls) at full resolution, over it.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  BuildUIDrawList(w, drawList);
   stats.uiItems = static_cast<int>(drawList.items.size());
-  stats.drawCalls += ui.Draw(drawList.items, screen, sprites, fonts, [this](const std::string& n) { return CameraTexture(n); });
+  stats.drawCalls += ui.Draw(drawList.items, screen, sprites, fonts, [this](const std::string& n) { return CameraTexture(n); },
+                             sceneHidden);
   gl::CheckErrors("frame");
   report = {stats.drawCalls, stats.meshesDrawn, stats.shadowCasters, stats.uiItems, shadow.on, sceneTarget.samples(),
             Vec2(static_cast<float>(sw), static_cast<float>(sh))};
+  return true;
 }
 
 Pixmap Renderer::Impl::ReadBack() const {
@@ -179,8 +255,19 @@ Pixmap Renderer::Impl::ReadBack() const {
 }
 
 void Renderer::RenderFrame() {
-  impl_->Render();
-  impl_->window->SwapBuffers();
+  Impl& m = *impl_;
+  if (!m.Render(false, true)) return;  // the window still shows this very picture
+  m.window->SwapBuffers();
+  ++m.framesShown;
+  // Waits until the frame kFramesInFlight before this one is drawn: no more
+  // than that many frames are ever queued.
+  GLsync& fence = m.inFlight[m.nextFence];
+  if (fence) {
+    glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
+    glDeleteSync(fence);
+  }
+  fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  m.nextFence = (m.nextFence + 1) % Impl::kFramesInFlight;
 }
 
 namespace {
@@ -204,6 +291,9 @@ bool Renderer::PumpEvents() {
     if (e.type == SDL_QUIT) m.quit = true;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE && e.window.windowID == m.window->windowId())
       m.quit = true;
+    // The system may have lost what the window showed: draw the next frame.
+    if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED))
+      m.shownStill = false;
     m.input->Handle(e);
   }
   ApplyScreenSleep();
@@ -220,6 +310,7 @@ Pixmap Renderer::Capture() {
 
 void Renderer::WaitForGpu() { glFinish(); }
 
+std::uint64_t Renderer::framesShown() const { return impl_->framesShown; }
 Window& Renderer::window() { return *impl_->window; }
 World& Renderer::world() { return *impl_->world; }
 Vec2 Renderer::screenSize() const { return impl_->window->drawableSize(); }

@@ -16,6 +16,7 @@
 // visible window; frames still render and Screenshot works. Destroy the
 // renderer before its world. Mouse look (relative mouse mode) is the app's
 // call: renderer->input().SetMouseLook(true) when play starts.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -48,7 +49,10 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Renders the world as it stands and shows it.
+  // Renders the world as it stands and shows it. A frame that would show
+  // exactly the picture already on screen (no 3D scene in view and the same
+  // UI as last time: a menu at rest) is not drawn again. No more than two
+  // frames are ever queued in the driver.
   void RenderFrame();
   // Handles pending window and device events; false once the window was
   // asked to close (and from then on).
@@ -69,6 +73,8 @@ class Renderer {
   // The keyboard, mouse, gamepad and touch mapping feeding the world's input.
   SdlInput& input();
   const FrameReport& lastFrame() const;
+  // Frames RenderFrame drew and showed (not those it found unchanged).
+  std::uint64_t framesShown() const;
   bool quitRequested() const;
 
  private:

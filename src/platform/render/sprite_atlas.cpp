@@ -51,6 +51,8 @@ bool SpriteAtlas::Add(const std::string& name, const Pixmap& img, Vec4 border) {
   info.width = img.width;
   info.height = img.height;
   info.border = border;
+  info.opaque = true;
+  for (std::size_t i = 3; i < img.pixels.size() && info.opaque; i += 4) info.opaque = img.pixels[i] == 255;
   info.atlasWidth = kSize;
   info.atlasHeight = kSize;
   sprites_.emplace(name, info);

@@ -20,6 +20,7 @@ struct SpriteInfo {
   int x = 0, y = 0, width = 0, height = 0;  // pixels in the atlas
   // Nine-slice borders in pixels: left, bottom, right, top (0: stretch whole).
   Vec4 border{0, 0, 0, 0};
+  bool opaque = false;  // every pixel fully opaque: an untinted-alpha copy hides what lies under it
   Vec4 uv() const;  // u0, v0 (top-left), u1, v1 over the atlas
   int atlasWidth = 1, atlasHeight = 1;
 };

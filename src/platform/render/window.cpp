@@ -95,6 +95,17 @@ bool Window::SetVsync(bool on) {
   return SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
 }
 
+bool Window::swapIntervalSet() const { return SDL_GL_GetSwapInterval() != 0; }
+
+double Window::refreshRate() const {
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(impl_->window);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 0;
+}
+
+bool Window::unseen() const { return (SDL_GetWindowFlags(impl_->window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0; }
+
 void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }
 void Window::MakeCurrent() { SDL_GL_MakeCurrent(impl_->window, impl_->context); }
 const std::string& Window::videoDriver() const { return impl_->driver; }

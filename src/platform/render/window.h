@@ -35,6 +35,13 @@ class Window {
   bool fullscreen() const;
   // False when the driver cannot change it.
   bool SetVsync(bool on);
+  // Whether the driver holds a swap interval (it may still ignore it: see
+  // FramePacer).
+  bool swapIntervalSet() const;
+  // The display's refresh rate in Hz; 0 when it does not say.
+  double refreshRate() const;
+  // Minimised or hidden: nobody sees the frames.
+  bool unseen() const;
   void SetTitle(const std::string& title);
   void MakeCurrent();
 

@@ -32,6 +32,7 @@ struct UIImageDraw {
   float fillAmount = 1;       // 0..1, for ImageType::Filled
   bool fillClockwise = true;  // Radial360
   bool preserveAspect = false;
+  bool operator==(const UIImageDraw&) const = default;
 };
 
 struct UITextDraw {
@@ -45,6 +46,7 @@ struct UITextDraw {
   float bestFitMin = 10;   // pixels
   float bestFitMax = 40;   // pixels
   float lineSpacing = 1;   // multiple of the font's line height
+  bool operator==(const UITextDraw&) const = default;
 };
 
 struct UIDrawItem {
@@ -59,6 +61,9 @@ struct UIDrawItem {
   UIImageDraw image;     // kind == Image
   UITextDraw text;       // kind == Text
   std::uint64_t objectId = 0;  // InstanceId of the widget's scene object; 0 for overlay items
+  // Equal items draw the same pixels (the renderer skips a frame that would
+  // draw the same list again).
+  bool operator==(const UIDrawItem&) const = default;
 };
 
 struct UIDrawList {

@@ -344,6 +344,69 @@ TEST_F(FrameTest, LinesParticlesAndTouchControlsAreDrawn) {
   renderer->Screenshot(OutputDir() + "/render_touch.png");
 }
 
+// A UI image painting the whole screen opaquely (a menu's background) hides
+// the 3D scene: the scene is not drawn at all. Anything less than that (see
+// through, short of an edge, a sprite with transparent corners) leaves it.
+struct CoverCase {
+  const char* name;
+  Vec2 size;
+  float alpha;
+  const char* sprite;
+  bool hidesScene;
+};
+void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.name; }
+
+class CoverTest : public FrameTest, public testing::WithParamInterface<CoverCase> {};
+
+TEST_P(CoverTest, AnOpaqueFullScreenImageHidesTheScene) {
+  const CoverCase& c = GetParam();
+  SceneObject* canvas = world.CreateObject("Cover canvas");
+  canvas->AddComponent<RectTransform>();
+  canvas->AddComponent<Canvas>()->sortingOrder = 10;
+  auto* img = UiRect(world, canvas, "Cover", {0.5f, 0.5f}, {0, 0}, c.size)->AddComponent<Image>();
+  img->sprite = c.sprite;
+  img->color = {0.1f, 0.7f, 0.2f, c.alpha};
+  world.Step(1 / 60.f);
+  const Pixmap frame = Frame();
+  EXPECT_EQ(renderer->lastFrame().meshesDrawn == 0, c.hidesScene) << renderer->lastFrame().meshesDrawn << " meshes";
+  if (c.hidesScene) {
+    EXPECT_TRUE(IsGreen(MeanAround(frame, {640, 360})));
+    EXPECT_TRUE(IsGreen(MeanAround(frame, {30, 700}))) << "the panel under the cover is covered too";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Covers, CoverTest,
+                         testing::Values(CoverCase{"OpaqueFullScreen", {1280, 720}, 1, "", true},
+                                         CoverCase{"OpaqueWhiteSprite", {1400, 800}, 1, "white", true},
+                                         CoverCase{"SeeThrough", {1280, 720}, 0.9f, "", false},
+                                         CoverCase{"ShortOfAnEdge", {1280, 700}, 1, "", false},
+                                         CoverCase{"TransparentCorners", {1280, 720}, 1, "panel", false}),
+                         [](const testing::TestParamInfo<CoverCase>& i) { return std::string(i.param.name); });
+
+// A frame that would show what the window already shows (UI only, nothing
+// changed) is not drawn; any change, or a 3D scene in view, draws it.
+TEST_F(FrameTest, AnUnchangedMenuIsNotDrawnAgain) {
+  SceneObject* canvas = world.CreateObject("Menu canvas");
+  canvas->AddComponent<RectTransform>();
+  canvas->AddComponent<Canvas>()->sortingOrder = 10;
+  auto* img = UiRect(world, canvas, "Background", {0.5f, 0.5f}, {0, 0}, {1280, 720})->AddComponent<Image>();
+  img->color = {0.1f, 0.7f, 0.2f, 1};
+  auto frame = [&] {
+    world.Step(1 / 60.f);
+    renderer->RenderFrame();
+    return renderer->framesShown();
+  };
+  const std::uint64_t first = frame();
+  EXPECT_EQ(frame(), first) << "nothing changed";
+  EXPECT_EQ(frame(), first);
+  img->color = {0.7f, 0.1f, 0.2f, 1};
+  EXPECT_EQ(frame(), first + 1) << "the colour changed";
+  EXPECT_EQ(frame(), first + 1);
+  img->color.a = 0.5f;  // the scene shows through: every frame is drawn
+  EXPECT_EQ(frame(), first + 2);
+  EXPECT_EQ(frame(), first + 3);
+}
+
 }  // namespace
 
 namespace {

@@ -1,0 +1,65 @@
+#include "platform/render/frame_pacer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/engine/log.h"
+
+namespace eng {
+
+FramePacer::Clock FramePacer::SystemClock() {
+  using C = std::chrono::steady_clock;
+  return {[] { return std::chrono::duration<double>(C::now().time_since_epoch()).count(); },
+          [](double t) {
+            std::this_thread::sleep_until(C::time_point(std::chrono::duration_cast<C::duration>(std::chrono::duration<double>(t))));
+          }};
+}
+
+FramePacer::FramePacer(double refreshHz, bool swapIntervalSet, bool uncapped, Clock clock)
+    : clock_(std::move(clock)),
+      displayPeriod_(1.0 / (refreshHz > 0 ? refreshHz : kDefaultRefreshHz)),
+      period_(displayPeriod_),
+      uncapped_(uncapped),
+      limiting_(!swapIntervalSet && !uncapped) {}
+
+void FramePacer::SetRate(double hz) { period_ = hz > 0 ? std::max(1.0 / hz, displayPeriod_) : displayPeriod_; }
+
+void FramePacer::FramePresented() {
+  if (uncapped_) return;
+  const double now = clock_.now();
+  if (!started_) {
+    started_ = true;
+    lastPresent_ = deadline_ = now;
+    return;
+  }
+  if (!limiting_) {
+    double& slot = intervals_[nextInterval_];
+    nextInterval_ = (nextInterval_ + 1) % kProbeFrames;
+    intervalsSeen_ = std::min(intervalsSeen_ + 1, kProbeFrames);
+    intervalSum_ += (now - lastPresent_) - slot;
+    slot = now - lastPresent_;
+    if (intervalsSeen_ == kProbeFrames && intervalSum_ < 0.85 * displayPeriod_ * kProbeFrames) {
+      limiting_ = true;
+      log::Info("frames: the driver presents without waiting for the display; limited to ",
+                static_cast<int>(1.0 / displayPeriod_ + 0.5), " per second");
+    }
+  }
+  // With a working swap interval the display paces play; a lower rate still
+  // needs the sleep, ending a little early so the present that follows
+  // catches the display's next refresh rather than the one after.
+  const bool lowerRate = period_ > displayPeriod_ * 1.01;
+  if (limiting_ || lowerRate) {
+    deadline_ += period_;
+    // A frame that came late starts the count again rather than hurrying
+    // the next ones to catch up.
+    if (deadline_ < now) deadline_ = now;
+    const double wake = limiting_ ? deadline_ : deadline_ - 0.25 * displayPeriod_;
+    if (wake > now) clock_.sleepUntil(wake);
+  } else {
+    deadline_ = now;
+  }
+  lastPresent_ = now;
+}
+
+}  // namespace eng
