@@ -129,6 +129,11 @@ int main(int argc, char** argv) {
           ->excludes(headless);
   cli.add_option("--at-frame", o.atFrame, "Frame to capture with --screenshot (default 1)")->check(CLI::PositiveNumber);
   cli.add_flag("--autoplay", o.autoplay, "Let the autoplay bot play, through the same virtual controls a player uses");
+  cli.add_flag("--passive", o.passive,
+               "With --autoplay: the bot stands still and never fires, so the mission is lost (the failed screen)");
+  cli.add_option("--passive-after", o.passiveAfter,
+                 "With --autoplay: the bot fights until the mission has N kills, then stops (a lost mission that pays)")
+      ->check(CLI::NonNegativeNumber);
   cli.add_option("--missions", o.missions,
                  "With --autoplay: play N missions one after another (through the result screen's Next button; "
                  "without --mode, a career through the menu: home, store, mission selection)")

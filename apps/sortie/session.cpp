@@ -31,6 +31,8 @@ Session::Session(eng::World& world, const Options& o) : autoplay_(o.autoplay) {
     menu_ = MenuAutoplay::Attach(world);
     bot_->homeAfterWin = true;
   }
+  bot_->passive = o.passive;
+  bot_->passiveAfterKills = o.passiveAfter;
   // Every run visits the pause screen and its settings once, so a recorded
   // run (--screens) shows them and still plays the same game as a headless one.
   bot_->visitPause = true;

@@ -566,7 +566,7 @@ void AutoplayBot::LateUpdate() {
     nextLook_ = now + lookInterval;
     Look();
   }
-  if (passive) {
+  if (passive || (passiveAfterKills >= 0 && result_.kills >= passiveAfterKills)) {
     // Stands and looks at the sky, so not even the auto-fire of the view
     // centre can shoot for it.
     SetFire(false);
@@ -582,4 +582,4 @@ void AutoplayBot::LateUpdate() {
 SORTIE_REGISTER(AutoplayBot, SORTIE_FIELD(passive), SORTIE_FIELD(turnSpeed), SORTIE_FIELD(engageRange),
                 SORTIE_FIELD(headshotRange), SORTIE_FIELD(preferredRange), SORTIE_FIELD(lookInterval),
                 SORTIE_FIELD(useGrenades), SORTIE_FIELD(missions), SORTIE_FIELD(payTimeout),
-                SORTIE_FIELD(visitPause))
+                SORTIE_FIELD(visitPause), SORTIE_FIELD(passiveAfterKills))

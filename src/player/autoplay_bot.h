@@ -41,6 +41,7 @@ class AutoplayBot : public eng::Component {
   static AutoplayBot* Attach(eng::World& world);
 
   bool passive = false;        // stands looking at the sky and never fires (a run meant to lose)
+  int passiveAfterKills = -1;  // >= 0: turns passive once the mission has this many kills
   float turnSpeed = 540;       // degrees per second the view turns at most
   float engageRange = 60;      // enemies farther away are walked to, not shot
   float headshotRange = 22;    // aims at the head within this distance
