@@ -24,7 +24,7 @@ int KilledEnemies() {
 // ---------------------------------------------------------------- level selector
 
 void LevelPlacemenetManager::Awake() {
-  if (!Instance) Instance = this;
+  Instance.KeepFirst(this);
   const MMDataPersistenceHolderScript* h = MMDataPersistenceHolderScript::Instance;
   SelectedLevelID = h ? h->selectedMission : 0;
   const auto i = static_cast<std::size_t>(SelectedLevelID);

@@ -9,11 +9,12 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/world_static.h"
 
 class LevelPlacemenetManager : public eng::Component {
   SORTIE_COMPONENT(LevelPlacemenetManager, eng::Component)
  public:
-  static inline eng::Ref<LevelPlacemenetManager> Instance;
+  static inline eng::SingleInstance<LevelPlacemenetManager> Instance;
 
   std::vector<eng::Ref<eng::SceneObject>> levels;  // one per mission
   std::vector<int> EnemiesInLevel;                 // each level's kill count

@@ -29,7 +29,6 @@ TEST_F(MissionTest, LevelSelectorShowsOnlyTheChosenLevelAndItsKillsShowTheCleare
       levels->EnemiesInLevel.push_back(10 + i);
     }
     levels->isKillBAse = {0, 0, 0, 1, 0};
-    LevelPlacemenetManager::Instance.Reset();
     host->SetActive(true);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(levels->levels[i]->activeSelf(), i == 3);
     EXPECT_EQ(levels->enemyInSelectedLevel, 13);
