@@ -264,11 +264,19 @@ void PhysicsScene::Sync() {
   for (auto& r : colliders_)
     if (r->comp && r->needsBind) Bind(*r);
   for (auto& r : colliders_)
-    if (r->comp) SyncCollider(*r);
+    if (r->comp && !InSync(*r)) SyncCollider(*r);
   for (auto& b : bodies_)
     if (b->comp) SyncBody(*b);
   if (hasDead_) Compact();
   retiredShapes_.clear();
+}
+
+// Most colliders, most of the time: nothing to do. Kept apart from the
+// work below so the common case is a short call.
+bool PhysicsScene::InSync(const ColliderRec& r) {
+  const Collider& c = *r.comp;
+  return r.synced && c.transform().version() == r.version && c.gameObject().layer() == r.objLayer &&
+         (c.isTrigger && !r.controller) == r.isTrigger && c.center == r.center && c.localShape() == r.local;
 }
 
 void PhysicsScene::SyncCollider(ColliderRec& r) {
@@ -278,9 +286,6 @@ void PhysicsScene::SyncCollider(ColliderRec& r) {
   const int layer = c.gameObject().layer();
   const bool trigger = c.isTrigger && !r.controller;
   const Collider::LocalShape local = c.localShape();
-  if (r.synced && version == r.version && layer == r.objLayer && trigger == r.isTrigger && local == r.local &&
-      c.center == r.center)
-    return;
   if (version != r.version && t.parent() != r.parent) Bind(r);  // reparented
   if (trigger != r.isTrigger) {
     r.isTrigger = trigger;

@@ -175,6 +175,7 @@ class PhysicsScene {
   BodyRec* FindBody(const Collider& c) const;
   void Bind(ColliderRec& r);
   void Detach(ColliderRec& r);
+  static bool InSync(const ColliderRec& r);
   void SyncCollider(ColliderRec& r);
   void SyncBody(BodyRec& b);
   void RebuildParts(BodyRec& b);
