@@ -33,6 +33,15 @@ std::uint64_t Transform::version() const {
   return v;
 }
 
+std::uint64_t Transform::versionBelow(const SceneObject& ancestor) const {
+  std::uint64_t v = 0;
+  for (const Transform* t = this; &t->owner_ != &ancestor; t = &t->parent_->transform()) {
+    v = std::max(v, t->stamp_);
+    if (!t->parent_) break;
+  }
+  return v;
+}
+
 void Transform::Refresh() const {
   if (!parent_) {
     if (cachedAt_ == stamp_) return;

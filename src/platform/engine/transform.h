@@ -71,6 +71,10 @@ class Transform {
 
   // Grows whenever the world pose of this transform changes (for caches).
   std::uint64_t version() const;
+  // The same over the chain from this transform up to `ancestor`, which is
+  // left out: it grows when this transform moves against `ancestor` (0 when
+  // this is `ancestor`'s own; the whole chain when it is no ancestor).
+  std::uint64_t versionBelow(const SceneObject& ancestor) const;
 
  private:
   friend class SceneObject;

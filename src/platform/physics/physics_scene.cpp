@@ -286,6 +286,17 @@ void PhysicsScene::SyncCollider(ColliderRec& r) {
   const int layer = c.gameObject().layer();
   const bool trigger = c.isTrigger && !r.controller;
   const Collider::LocalShape local = c.localShape();
+  if (r.part && r.synced && !local.upright && t.parent() == r.parent && layer == r.objLayer &&
+      trigger == r.isTrigger && local == r.local && c.center == r.center) {
+    // A solid part whose body moved it and nothing else: its pose in the
+    // body's frame and its size are what they were (a body's parts ride on
+    // it in Bullet's compound), so there is nothing to hand over.
+    const Transform& bt = r.body->comp->transform();
+    if (t.versionBelow(r.body->comp->gameObject()) == r.localVersion && bt.lossyScale() == r.bodyScale) {
+      r.version = version;
+      return;
+    }
+  }
   if (version != r.version && t.parent() != r.parent) Bind(r);  // reparented
   if (trigger != r.isTrigger) {
     r.isTrigger = trigger;
@@ -319,6 +330,8 @@ void PhysicsScene::SyncCollider(ColliderRec& r) {
       if (b.inWorld) world_->updateSingleAabb(b.body.get());
     }
     r.childLocal = childLocal;
+    r.localVersion = t.versionBelow(b.comp->gameObject());
+    r.bodyScale = b.comp->transform().lossyScale();
     return;
   }
 

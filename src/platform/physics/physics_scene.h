@@ -61,6 +61,10 @@ struct ColliderRec : ObjInfo {
   std::uint64_t version = 0;
   ColliderShape world;      // world shape at the last sync
   btTransform childLocal;   // a part: pose in the body's frame
+  // A part: its transform's versionBelow the body's object, and the body's
+  // world scale, when childLocal was worked out.
+  std::uint64_t localVersion = 0;
+  Vec3 bodyScale{0, 0, 0};
 };
 
 struct BodyRec : ObjInfo {

@@ -103,6 +103,46 @@ TEST_F(PhysicsTest, QueriesSeeMovedCollidersFromTheNextSync) {
   EXPECT_FALSE(Physics::Raycast(Vec3(0, 0, -5), Vec3(0, 0, 1), 100, ~eng::LayerBit(14)));
 }
 
+// A body's parts ride on it in Bullet, so the sync passes over a part that
+// only its body moved; whatever else moves or resizes a part must still reach
+// the queries: a ray through where the head should be hits it, at the
+// distance its radius gives.
+TEST_F(PhysicsTest, BodyPartsFollowWhatMovesOrResizesThem) {
+  auto* rig = world.CreateObject("Rig");
+  auto* body = world.CreateObject("Body", rig);
+  body->AddComponent<eng::Rigidbody>()->isKinematic = true;
+  body->AddComponent<eng::BoxCollider>()->size = Vec3(0.2f);
+  auto* neck = world.CreateObject("Neck", body);
+  neck->transform().SetLocalPosition(Vec3(0, 1, 0));
+  auto* head = world.CreateObject("Head", neck);
+  auto* sphere = head->AddComponent<eng::SphereCollider>();
+  sphere->radius = 0.2f;
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Case cases[] = {
+      {"as built", [] {}},
+      {"the body moved", [&] { body->transform().SetLocalPosition(Vec3(3, 0, 0)); }},
+      {"the body turned", [&] { body->transform().SetLocalRotation(eng::EulerDeg(Vec3(0, 0, 90))); }},
+      {"the part moved on the body", [&] { neck->transform().SetLocalPosition(Vec3(0, 2, 0)); }},
+      {"the body's parent scaled", [&] { rig->transform().SetLocalScale(Vec3(2)); }},
+      {"the part resized", [&] { sphere->radius = 0.3f; }},
+      {"the body moved again", [&] { body->transform().SetLocalPosition(Vec3(-2, 1, 0)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    world.Step(1 / 60.0f);
+    const Vec3 centre = head->transform().position();
+    const float radius = sphere->radius * rig->transform().lossyScale().x;
+    RaycastHit h;
+    ASSERT_TRUE(Physics::Raycast(centre - Vec3(0, 0, 10), Vec3(0, 0, 1), h));
+    EXPECT_EQ(h.object, head);
+    EXPECT_NEAR(h.distance, 10 - radius, 1e-3f);
+  }
+}
+
 struct StaticCase {
   const char* what;
   std::function<void(eng::World&)> build;
