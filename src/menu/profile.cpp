@@ -11,7 +11,10 @@
 #include "platform/services/leaderboard.h"
 #include "platform/storage/prefs.h"
 #include "platform/ui/rect_transform.h"
+#include "core/mm_data_persistence_holder.h"
 #include "core/player_stats_setter.h"
+#include "player/playercontroller.h"
+#include "player/weaponselector.h"
 
 using eng::Prefs;
 
@@ -421,3 +424,26 @@ void FaceDeciderMMPlayer::OnEnable() {
 }
 
 SORTIE_REGISTER(FaceDeciderMMPlayer, SORTIE_FIELD(faces))
+
+void CustomPlayerHandlerScipt::Awake() {
+  eng::World& w = gameObject().world();
+  if (!pController) pController = w.FindObjectOfType<playercontroller>();
+  if (!wSelector) wSelector = w.FindObjectOfType<weaponselector>();
+  const MMDataPersistenceHolderScript* h = MMDataPersistenceHolderScript::Instance;
+  weaponToEquipID = h && h->isTrailWeapon ? h->trailWeaponID : Prefs::GetInt(keys::PrimaryWeaponID);
+}
+
+void CustomPlayerHandlerScipt::OnEnable() { menu::SetActive(knife, false); }
+
+void CustomPlayerHandlerScipt::EquipWeapon(int weaponID) {
+  if (weaponID != kDetonator) weaponToEquipID = weaponID;
+  if (weaponselector* s = wSelector.get()) s->SwitchWeaponWithIndex(weaponID);
+}
+
+void CustomPlayerHandlerScipt::EquipWeaponLastWeapon() {
+  if (weaponselector* s = wSelector.get()) s->SwitchWeaponWithIndex(weaponToEquipID);
+}
+
+SORTIE_REGISTER(CustomPlayerHandlerScipt, SORTIE_FIELD(pController), SORTIE_FIELD(wSelector),
+                SORTIE_FIELD(weaponToEquipID), SORTIE_FIELD(knife), SORTIE_OP(EquipWeapon),
+                SORTIE_OP(EquipWeaponLastWeapon))

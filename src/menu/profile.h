@@ -148,3 +148,23 @@ class FaceDeciderMMPlayer : public eng::Component {
   std::vector<eng::Ref<eng::SceneObject>> faces;
   void OnEnable() override;
 };
+
+class playercontroller;
+class weaponselector;
+
+// On the player in play: the weapon to go back to after the remote
+// detonator (weapon 31), which never becomes the remembered one.
+class CustomPlayerHandlerScipt : public eng::Component {
+  SORTIE_COMPONENT(CustomPlayerHandlerScipt, eng::Component)
+ public:
+  static constexpr int kDetonator = 31;
+  eng::Ref<playercontroller> pController;
+  eng::Ref<weaponselector> wSelector;
+  int weaponToEquipID = 4;
+  eng::Ref<eng::SceneObject> knife;
+
+  void Awake() override;
+  void OnEnable() override;
+  void EquipWeapon(int weaponID);
+  void EquipWeaponLastWeapon();
+};

@@ -114,3 +114,25 @@ TEST_F(StoreTest, TestFireFlashesTheMuzzleAndEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StoreTest, StoreSceneAndBackToTheMenu) {
+  OpenMenu([&] { store.SetInt("haveCoins", 2000); });
+  ASSERT_TRUE(Click("MenuCanvas/Home/Store"));
+  ASSERT_TRUE(RunUntil([&] { return world.activeScene().name == "WeaponSelection"; }, 3));
+  Frame();
+  EXPECT_EQ(TextAt("StoreCanvas/TopBar/Coins/Amount"), "2000");
+  RunFor(0.6f);
+  ASSERT_TRUE(Click("StoreCanvas/Store/Category0/Weapon_3"));
+  ASSERT_TRUE(Click("StoreCanvas/Store/Details/Locked/Buy"));
+  EXPECT_TRUE(Visible("StoreCanvas/Store/NotEnoughCoins")) << "2,500 for the PDR COMPACT";
+  EXPECT_EQ(store.GetInt("haveCoins"), 2000);
+  ASSERT_TRUE(Click("StoreCanvas/Store/NotEnoughCoins/Window/Ok"));
+  ASSERT_TRUE(Click("StoreCanvas/Store/Back"));
+  ASSERT_TRUE(RunUntil([&] { return world.activeScene().name == "MM"; }, 3));
+  Frame();
+  EXPECT_TRUE(Visible("MenuCanvas/Home"));
+}
+
+}  // namespace
