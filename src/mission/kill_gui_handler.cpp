@@ -1,6 +1,7 @@
 #include "mission/kill_gui_handler.h"
 
 #include "platform/engine/world.h"
+#include "platform/render/screen_recorder.h"
 
 int KillGuiHandler::ShowKIllSlide(std::string killByName, std::string killPersonName, int gunID) {
   if (killHolder.empty()) return -1;
@@ -20,7 +21,11 @@ int KillGuiHandler::ShowKIllSlide(std::string killByName, std::string killPerson
   if (at < gunsVectorImage.size() && !gunsVector.empty())
     if (eng::Image* img = gunsVectorImage[at].get())
       img->SetSprite(gunsVector[static_cast<std::size_t>(gameObject().world().random().Range(0, static_cast<int>(gunsVector.size())))]);
-  if (eng::SceneObject* r = killHolder[at].get()) r->SetActive(true);
+  if (eng::SceneObject* r = killHolder[at].get()) {
+    r->SetActive(true);
+    if (!onRecord_) eng::ScreenRecorder::Opened(*r, "kill-feed", 0.3f);
+    onRecord_ = true;
+  }
   return row;
 }
 

@@ -20,4 +20,7 @@ class KillGuiHandler : public eng::Component {
 
   // Returns the row used, or -1 when the feed has no rows.
   int ShowKIllSlide(std::string killByName, std::string killPersonName, int gunID);
+
+ private:
+  bool onRecord_ = false;  // the first row shown goes on record (--screens) with the HUD around it
 };

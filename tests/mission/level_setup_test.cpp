@@ -48,6 +48,22 @@ TEST_F(MissionTest, LevelSelectorShowsOnlyTheChosenLevelAndItsKillsShowTheCleare
   }
 }
 
+TEST_F(MissionTest, EpisodeSceneBringsTheControllerSceneOnTopAndItsVehiclesLater) {
+  LoadJson("Episode", R"({ "name": "Ground", "position": [0, -0.5, 0], "scale": [100, 1, 100],
+                            "components": [ { "type": "BoxCollider" } ] },
+                          { "name": "Env", "active": false }, { "name": "Vehicles", "active": false },
+                          { "name": "Spawner", "components": [
+                              { "type": "EpisodeDataSpawner", "env": "Env", "Vehicles": "Vehicles" } ] })");
+  EXPECT_TRUE(Shown("Env"));
+  RunFor(0.5f);
+  ASSERT_NE(GP_UIManagerScript::instance.get(), nullptr) << "the HUD came with the Controller scene";
+  EXPECT_EQ(GP_UIManagerScript::instance->gameObject().scene()->name, "Controller");
+  EXPECT_EQ(world.activeScene().name, "Episode") << "added on top, not instead";
+  EXPECT_FALSE(Shown("Vehicles"));
+  RunFor(7.0f);
+  EXPECT_TRUE(Shown("Vehicles"));
+}
+
 TEST_F(MissionTest, KillFeedTakesTheFirstFreeRowAndReusesTheOldestWhenAllAreUp) {
   ASSERT_TRUE(core::EnterMission(world, 0, 0, 0));
   Frame();
