@@ -537,6 +537,19 @@ def store(parent, hub_ops, coins_text, back_click, play_click=None):
     if hub_ops is not None:
         button(win, "FreeCoins", "FREE COINS", hub_ops("BtnOnFreeCoinsClick"), (0.5, 0), (130, 50), (220, 60),
                GREEN, 22)
+    # the one-time gifts tied to mission progress
+    gifts = []
+    for key, wid in (("CQ16", 24), ("Spectre", 13)):
+        w = next(x for x in WEAPONS if x["id"] == wid)
+        g = full(s, "Gift" + key, [0, 0, 0, 0.7], active=False)
+        win = panel(g, "Window", (0.5, 0.5), (0, 0), (600, 340), [0.12, 0.13, 0.11, 0.98])
+        label(win, "Title", "A GIFT FOR YOU", 34, GOLD, (0.5, 1), (0, -46), (560, 44), bold=True)
+        icon(win, "Picture", KIND_SPRITE.get(w["kind"], "weapon_rifle"), (0.5, 0.5), (0, 20), (300, 100))
+        label(win, "Name", w["name"] + " IS YOURS", 24, WHITE, (0.5, 0.5), (0, -60), (560, 36), bold=True)
+        button(win, "Ok", "OK", [bind(g, "SetActive", False), bind(s, "SwitchToMM", cls="ForceFullyBuyNewWeaponHandler")],
+               (0.5, 0), (0, 44), (200, 60), GREEN, 24)
+        gifts.append(g)
+    s.add("ForceFullyBuyNewWeaponHandler", CQ16=gifts[0], Spectre=gifts[1])
     s.add("AudioSource", playOnAwake=False)
     s.add("WeaponSelectionScript", weaponModels=models, muzzleVFX=[muzzle], weaponFireSfX=sfx, BtnWeapons=btn_imgs,
           weaponNamesTM=names, weaponsAmountTM=prices, isWeaponLocked=locks, isWeaponUnLocked=unlocks,
@@ -870,7 +883,6 @@ def weapon_selection():
     for comp in s.comps:
         if comp["type"] == "WeaponSelectionScript":
             comp["loadingScreen"] = loading
-    s.add("ForceFullyBuyNewWeaponHandler")
     del bg
     return {"objects": survivors() + [c.json()]}
 

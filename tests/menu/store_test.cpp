@@ -136,3 +136,21 @@ TEST_F(StoreTest, StoreSceneAndBackToTheMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StoreTest, GiftsComeOnceAtTheirMissionCount) {
+  OpenMenu([&] { store.SetInt("LevelCount", 2); });
+  ASSERT_TRUE(Click("MenuCanvas/Home/Loadout"));
+  EXPECT_TRUE(Visible(std::string(kStore) + "/GiftCQ16"));
+  EXPECT_EQ(store.GetInt("CQ16"), 1);
+  EXPECT_EQ(store.GetInt("EquipedWeaponID"), 24);
+  EXPECT_EQ(store.GetInt("CQ-16"), 1) << "the gift is the player's";
+  ASSERT_TRUE(Click(std::string(kStore) + "/GiftCQ16/Window/Ok"));
+  ASSERT_TRUE(Click(std::string(kStore) + "/Back"));
+  ASSERT_TRUE(Click("MenuCanvas/Home/Loadout"));
+  EXPECT_FALSE(Visible(std::string(kStore) + "/GiftCQ16")) << "once only";
+  EXPECT_FALSE(Visible(std::string(kStore) + "/GiftSpectre")) << "the other gift waits for mission count 5";
+}
+
+}  // namespace
