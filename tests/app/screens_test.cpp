@@ -39,6 +39,7 @@ struct RecordCase {
   const char* name;
   const char* args;
   std::vector<std::string> expected;  // pictures that must be there, in this order (screens added later may come between)
+  int exitCode = 0;                   // a lost autoplay mission exits 1
 };
 
 void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
@@ -52,7 +53,7 @@ TEST_P(ScreensRun, LeavesAPictureOfEveryScreenItOpened) {
   const auto run = RunSortie(std::string(c.args) + " --prefs " + (scratch / "prefs.db").string() + " --screens " +
                                  dir.string(),
                              scratch, "SDL_VIDEODRIVER=offscreen");
-  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  ASSERT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
   ASSERT_TRUE(fs::is_directory(dir)) << run.err;
   const std::vector<std::string> pictures = Pictures(dir);
   std::vector<std::string> stems;  // without the numbers
@@ -83,7 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A first start: the splash, then the privacy notice waiting for its answer.
         RecordCase{"startup", "--seconds 10", {"splash.png", "privacy.png"}},
         // A story mission played through: the HUD, and the victory banner after the result.
-        RecordCase{"mission", "--autoplay --mode 0 --episode 0 --mission 0 --seed 1", {"hud.png", "victory.png"}}),
+        RecordCase{"mission", "--autoplay --mode 0 --episode 0 --mission 0 --seed 1",
+                   {"hud.png", "pause.png", "settings.png", "kill-feed.png", "victory.png", "mission-complete.png"}},
+        RecordCase{"lost_mission", "--autoplay --passive-after 1 --mode 0 --episode 0 --mission 0 --seed 1",
+                   {"hud.png", "pause.png", "kill-feed.png", "mission-failed.png"}, 1}),
     [](const testing::TestParamInfo<RecordCase>& i) { return std::string(i.param.name); });
 
 TEST(ScreensOption, KeepsTheHeadlessResultLine) {
