@@ -8,8 +8,11 @@
 #     (bench_soldiers BM_FrameWithTacticalSoldiersFighting/8).
 # Every process runs pinned to one core; the builds take turns, run by run,
 # so a change in the machine's load hits both alike. Medians are printed.
+# With --instructions the two game runs also run once each under callgrind
+# and their instruction counts are printed: the figures to compare on a
+# shared machine whose load moves the times.
 #
-#   bench/mission_speed.sh [--runs N] [--cpu C] BUILD [BASE_BUILD]
+#   bench/mission_speed.sh [--runs N] [--cpu C] [--instructions] BUILD [BASE_BUILD]
 #   bench/mission_speed.sh --prepare-base COMMIT DIR
 #
 # BUILD and BASE_BUILD are build folders (with apps/sortie/sortie and
@@ -26,6 +29,7 @@ set -euo pipefail
 
 runs=7
 cpu=$(($(nproc) - 1))
+instructions=0
 here=$(cd "$(dirname "$0")/.." && pwd)
 
 if [[ ${1:-} == --prepare-base ]]; then
@@ -42,11 +46,16 @@ while [[ $# -gt 0 ]]; do
   case $1 in
     --runs) runs=$2; shift 2 ;;
     --cpu) cpu=$2; shift 2 ;;
-    -h|--help) sed -n '2,27p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --instructions) instructions=1; shift ;;
+    -h|--help) awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; exit 0 ;;
     *) break ;;
   esac
 done
-[[ $# -ge 1 && $# -le 2 ]] || { echo "usage: $0 [--runs N] [--cpu C] BUILD [BASE_BUILD]" >&2; exit 2; }
+[[ $# -ge 1 && $# -le 2 ]] || { echo "usage: $0 [--runs N] [--cpu C] [--instructions] BUILD [BASE_BUILD]" >&2; exit 2; }
+if ((instructions)) && ! command -v valgrind >/dev/null; then
+  echo "$0: --instructions needs valgrind (apt-get install valgrind)" >&2
+  exit 2
+fi
 builds=("$@")
 labels=(this base)
 for b in "${builds[@]}"; do
@@ -73,6 +82,15 @@ run_game() {
   awk '{ printf "%s %.4f\n", $1, $2 + $3 }' "$work/time"
 }
 
+# counted INDEX OUT PROGRAM ARGS...: one run under callgrind
+counted() {
+  local i=$1 out=$2
+  shift 2
+  rm -f "$work"/prefs.db*
+  XDG_CACHE_HOME="$work/cache-$i" XDG_DATA_HOME="$work/data" \
+    valgrind --tool=callgrind --callgrind-out-file="$out" "$@" >/dev/null 2>&1 || true
+}
+total_ir() { awk '/^summary:/ { print $2 }' "$1"; }
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 for i in "${!builds[@]}"; do
@@ -97,6 +115,12 @@ for ((r = 0; r < runs; ++r)); do
 done
 
 echo "cpu $cpu of $(nproc), $runs runs each, load average $(cut -d' ' -f1-3 /proc/loadavg)"
+if ((instructions)); then
+  for i in "${!builds[@]}"; do
+    counted "$i" "$work/cg-whole-$i" "${builds[$i]}/apps/sortie/sortie" "${mission[@]}" --prefs "$work/prefs.db"
+    counted "$i" "$work/cg-start-$i" "${builds[$i]}/apps/sortie/sortie" "${startup[@]}" --prefs "$work/prefs.db"
+  done
+fi
 for i in "${!builds[@]}"; do
   game=$(sed -n 's/.*game time \([0-9.]*\) s.*/\1/p' "$work/result-$i")
   wall=$(awk '{ print $1 }' "$work/whole-$i" | median)
@@ -108,4 +132,8 @@ for i in "${!builds[@]}"; do
     printf "  mission 1-1 whole: %.1f ms wall (%.1f ms processor), %.0fx real time; start-up to the first frame %.1f ms\n",
            w * 1000, c * 1000, g / w, s * 1000
     printf "  frame with 8 live soldiers: %s us\n", f }'
+  if ((instructions)); then
+    whole_ir=$(total_ir "$work/cg-whole-$i") start_ir=$(total_ir "$work/cg-start-$i")
+    echo "  instructions: mission whole $whole_ir, start-up $start_ir"
+  fi
 done
