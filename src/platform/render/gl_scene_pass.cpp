@@ -68,17 +68,22 @@ ScenePass::~ScenePass() {
   glDeleteBuffers(kInstanceBuffers, effectVbos_);
 }
 
+const Program& ScenePass::Lit(int shadow, int fog, bool pointLights) {
+  const int points = pointLights ? 1 : 0;
+  Program& p = lit_[shadow][fog + 1][points];
+  if (!litTried_[shadow][fog + 1][points]) {
+    litTried_[shadow][fog + 1][points] = true;  // a variant that fails says so once (BuildProgram logs it)
+    const std::string defines = "#version 330 core\n#define SHADOW " + std::to_string(shadow) + "\n#define FOG " +
+                                std::to_string(fog) + "\n#define POINT_LIGHTS " + std::to_string(points) + "\n";
+    p = Program("lit", (defines + shaders::kLitVertex).c_str(), (defines + shaders::kLitFragment).c_str());
+  }
+  return p;
+}
+
 bool ScenePass::Init(std::string* error) {
-  bool ok = true;
-  for (int shadow = 0; shadow < 3; ++shadow)
-    for (int fog = -1; fog < 3; ++fog)
-      for (int points = 0; points < 2; ++points) {
-        const std::string defines = "#version 330 core\n#define SHADOW " + std::to_string(shadow) + "\n#define FOG " +
-                                    std::to_string(fog) + "\n#define POINT_LIGHTS " + std::to_string(points) + "\n";
-        Program& p = lit_[shadow][fog + 1][points];
-        p = Program("lit", (defines + shaders::kLitVertex).c_str(), (defines + shaders::kLitFragment).c_str());
-        ok = ok && p.ok();
-      }
+  // The plainest variant now, so a shader that does not build fails here
+  // rather than in the middle of play.
+  const bool ok = Lit(0, -1, false).ok();
   depth_ = Program("depth", shaders::kDepthVertex, shaders::kDepthFragment);
   sky_ = Program("sky", shaders::kSkyVertex, shaders::kSkyFragment);
   effect_ = Program("effect", shaders::kEffectVertex, shaders::kEffectFragment);

@@ -93,10 +93,13 @@ class ScenePass {
   void DrawOpaque(GLuint buffer, std::size_t runCount, FrameStats& stats);
   void BuildEffects(const RenderRegistry& reg, const Camera& cam, const Vec4& dotUv, const Vec4& whiteUv);
   // The lit program for a frame's features (see kLitVertex): shadow 0..2,
-  // fog -1..2, point lights or not.
-  const Program& Lit(int shadow, int fog, bool pointLights) const { return lit_[shadow][fog + 1][pointLights ? 1 : 0]; }
+  // fog -1..2, point lights or not; built the first time a frame needs it.
+  // A frame uses one or two of the 24, and each built program costs a
+  // software renderer 1-2 MB and tens of milliseconds.
+  const Program& Lit(int shadow, int fog, bool pointLights);
 
   Program lit_[3][4][2];
+  bool litTried_[3][4][2] = {};
   Program depth_, sky_, effect_;
   // Each primitive in two levels of detail: [mesh * 2] detailed, [mesh * 2 + 1] coarse.
   static constexpr int kMeshSlots = kPrimitiveMeshCount * 2;
