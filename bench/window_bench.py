@@ -74,24 +74,27 @@ def run(cmd, wall_limit=None, stop_on=None):
 
 
 def ms_after(lines, what):
+    """The number of ms that follows `what` in the first log line holding it."""
     for l in lines:
         if what in l:
-            return int(l.split(" on screen ")[1].split(" ms")[0])
+            return int(l.split(what, 1)[1].split(" ms")[0])
     return None
 
 
 def startup(work):
-    firsts, menus = [], []
+    firsts, scenes, menus = [], [], []
     for _ in range(ARGS.runs):
         lines, _, _, _, _ = run([ARGS.sortie, "--prefs", prefs(work, True), "--log-level", "info", "--seconds", "20"],
                              wall_limit=30, stop_on="main menu on screen")
-        firsts.append(ms_after(lines, "first frame on screen"))
-        menus.append(ms_after(lines, "main menu on screen"))
+        firsts.append(ms_after(lines, "first frame on screen "))
+        scenes.append(ms_after(lines, "first scene frame "))
+        menus.append(ms_after(lines, "main menu on screen "))
     if None in firsts or None in menus:
         print("start-up: a launch did not report its milestones (--log-level info lines 'start-up: ...')")
         return
-    print("start-up (later launch, median of %d): first frame %d ms, main menu %d ms after launch"
-          % (ARGS.runs, statistics.median(firsts), statistics.median(menus)))
+    scene = "" if None in scenes else ", first splash frame %d ms" % statistics.median(scenes)
+    print("start-up (later launch, median of %d): first frame %d ms%s, main menu %d ms after launch"
+          % (ARGS.runs, statistics.median(firsts), scene, statistics.median(menus)))
 
 
 def pacing(work):

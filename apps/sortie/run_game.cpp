@@ -119,14 +119,19 @@ double FrameRate(const eng::World& world, const eng::Window& window) {
   return 0;
 }
 
+// The start-up scene's backdrop: the window opens in it, so the first picture
+// and the splash that follows it are one.
+constexpr eng::Color kSplashBackground{0.16f, 0.2f, 0.13f, 1};
+
 // Logs (info) how long after launch the first frame was on screen and the
 // main menu was first drawn: what a player waits for at every start.
 class StartupMilestones {
  public:
-  void AfterFrame(const eng::World& world) {
+  void AfterFrame(const eng::World& world, const eng::Renderer& renderer) {
     if (!firstFrame_) {
       firstFrame_ = true;
-      eng::log::Info("start-up: first frame on screen ", Ms(), " ms after launch");
+      eng::log::Info("start-up: first frame on screen ", std::lround(renderer.firstFrameShownAt() * 1000),
+                     " ms after launch, first scene frame ", Ms(), " ms");
     }
     if (!menu_ && world.activeScene().name == SplashScreenHandlerScript::kMenuScene) {
       menu_ = true;
@@ -146,6 +151,7 @@ int RunWindowed(eng::World& world, const Options& o, Session& session) {
   wo.fullscreen = o.fullscreen;
   wo.hidden = !o.interactive();
   wo.vsync = !o.uncapped;
+  wo.background = kSplashBackground;
   std::string error;
   auto renderer = eng::Renderer::Create(world, wo, &error);
   if (!renderer) throw std::runtime_error("cannot open the game window: " + error);
@@ -158,12 +164,12 @@ int RunWindowed(eng::World& world, const Options& o, Session& session) {
   // it lays out on the window's real size.
   StartScene(world, o);
   if (!o.interactive()) return RunRecorded(world, o, session, *renderer);
-  eng::Audio::UseSdlMixer();
   eng::DeviceLinks::UseDesktop();
   Limits limits{o.frames, o.seconds};
   auto last = std::chrono::steady_clock::now();
   bool inPlay = false;
   StartupMilestones milestones;
+  bool soundOn = false;
   eng::FramePacer pacer(renderer->window().refreshRate(), renderer->window().swapIntervalSet(), o.uncapped);
   while (renderer->PumpEvents() && !eng::DeviceApp::quitRequested() && !limits.Reached(world) && !session.Finished()) {
     // The mouse steers the view while a player is in play and the game runs;
@@ -177,7 +183,13 @@ int RunWindowed(eng::World& world, const Options& o, Session& session) {
     if (dt > 0.25f) dt = 0.25f;  // a stall (window drag, breakpoint) is not game time
     world.Step(dt);
     renderer->RenderFrame();
-    milestones.AfterFrame(world);
+    milestones.AfterFrame(world, *renderer);
+    // Sound starts once the first frame is up: opening the audio device can
+    // take a while, and what already plays starts on it then.
+    if (!soundOn) {
+      soundOn = true;
+      eng::Audio::UseSdlMixer();
+    }
     pacer.SetRate(FrameRate(world, renderer->window()));
     pacer.FramePresented();
   }

@@ -52,6 +52,9 @@ class FontAtlas {
   int width() const { return width_; }
   int height() const { return height_; }
   const std::vector<std::uint8_t>& coverage() const { return coverage_; }
+  // Frees the coverage pixels once a texture holds them (the glyph metrics
+  // stay: layout needs them; coverage() is empty after).
+  void ReleaseCoverage() { std::vector<std::uint8_t>().swap(coverage_); }
   bool hasBold() const { return boldLoaded_; }
 
  private:

@@ -35,7 +35,7 @@ UiPass::~UiPass() {
   if (fontTex_) glDeleteTextures(1, &fontTex_);
 }
 
-bool UiPass::Init(const FontAtlas& fonts, std::string* error) {
+bool UiPass::Init(std::string* error) {
   plain_ = Program("ui", shaders::kUiVertex,
                    (std::string("#version 330 core\n#define RADIAL 0\n") + shaders::kUiFragment).c_str());
   radial_ = Program("ui radial", shaders::kUiVertex,
@@ -62,14 +62,8 @@ bool UiPass::Init(const FontAtlas& fonts, std::string* error) {
 
   glGenTextures(1, &fontTex_);
   glBindTexture(GL_TEXTURE_2D, fontTex_);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (fonts.loaded())
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, fonts.width(), fonts.height(), 0, GL_RED, GL_UNSIGNED_BYTE, fonts.coverage().data());
-  else {
-    const std::uint8_t none = 0;
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &none);
-  }
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  const std::uint8_t none = 0;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &none);
   // Coverage reads as white with that alpha, so one shader serves text and sprites.
   const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
   glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
@@ -79,6 +73,14 @@ bool UiPass::Init(const FontAtlas& fonts, std::string* error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glGenTextures(1, &atlasTex_);
   return CheckErrors("UI pass set-up");
+}
+
+void UiPass::UploadFonts(const FontAtlas& fonts) {
+  if (!fonts.loaded()) return;
+  glBindTexture(GL_TEXTURE_2D, fontTex_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, fonts.width(), fonts.height(), 0, GL_RED, GL_UNSIGNED_BYTE, fonts.coverage().data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
 void UiPass::SyncAtlas(const SpriteAtlas& atlas) {

@@ -23,7 +23,9 @@ class UiPass {
   UiPass(const UiPass&) = delete;
   UiPass& operator=(const UiPass&) = delete;
 
-  bool Init(const FontAtlas& fonts, std::string* error);
+  bool Init(std::string* error);
+  // The font atlas into its texture (until then text draws nothing).
+  void UploadFonts(const FontAtlas& fonts);
   // Uploads the sprite atlas when it changed since the last call.
   void SyncAtlas(const SpriteAtlas& atlas);
   GLuint atlasTexture() const { return atlasTex_; }

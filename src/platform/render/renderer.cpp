@@ -3,6 +3,7 @@
 #include "platform/render/sdl_library.h"
 
 #include <algorithm>
+#include <future>
 #include <map>
 #include <utility>
 
@@ -39,6 +40,23 @@ struct Renderer::Impl {
   UIDrawList drawList;
   FrameReport report;
   bool quit = false;
+  double firstShownAt = -1;  // seconds after launch of the first picture in the window
+
+  // The font and sprite atlases are drawn on worker threads while the window
+  // opens, the shaders build and the first scene loads (they are the longest
+  // part of a start, and need no GL); the first frame that draws, or anyone
+  // asking for them, waits for them. Declared after the atlases, so a
+  // renderer that fails to start waits for its workers before they go.
+  mutable std::future<std::string> fontsReady;  // "" or why there is no font
+  mutable std::future<void> spritesReady;
+  bool fontsUploaded = false;
+  void WaitForAtlases() const {
+    if (fontsReady.valid()) {
+      const std::string why = fontsReady.get();
+      if (!why.empty()) log::Error("renderer: no UI font (", why, "); text will not show");
+    }
+    if (spritesReady.valid()) spritesReady.get();
+  }
   // One fence per frame handed to the driver. A driver may queue frames
   // without bound (Mesa's software renderer on a virtual display returns
   // from every present at once): the loop would run ahead of what is drawn,
@@ -88,12 +106,20 @@ Renderer::~Renderer() {
 std::unique_ptr<Renderer> Renderer::Create(World& world, const WindowOptions& options, std::string* error) {
   auto impl = std::make_unique<Impl>();
   impl->world = &world;
+  Impl* m = impl.get();
+  m->fontsReady = std::async(std::launch::async, [m] {
+    std::string why;
+    return m->fonts.BuildDefault(&why) ? std::string() : why;
+  });
+  m->spritesReady = std::async(std::launch::async, [m] { m->sprites.BuildBuiltins(); });
   impl->window = Window::Open(options, error);
   if (!impl->window) return nullptr;
-  std::string why;
-  if (!impl->fonts.BuildDefault(&why)) log::Error("renderer: no UI font (", why, "); text will not show");
-  impl->sprites.BuildBuiltins();
-  if (!impl->scene.Init(error) || !impl->ui.Init(impl->fonts, error)) return nullptr;
+  // Something in the window at once, in the colour the first screen opens on.
+  glClearColor(options.background.r, options.background.g, options.background.b, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  impl->window->SwapBuffers();
+  impl->firstShownAt = DeviceApp::secondsSinceLaunch();
+  if (!impl->scene.Init(error) || !impl->ui.Init(error)) return nullptr;
   impl->input = std::make_unique<SdlInput>(world);
   world.Sys<InputSystem>().AddSource(*impl->input);
   // Phones and tablets get the on-screen controls; desktops can switch them on.
@@ -131,6 +157,12 @@ std::size_t CoveringItem(const std::vector<UIDrawItem>& items, Vec2 screen, cons
 }  // namespace
 
 bool Renderer::Impl::Render(bool exact, bool skipUnchanged) {
+  if (!fontsUploaded) {
+    WaitForAtlases();
+    ui.UploadFonts(fonts);
+    fonts.ReleaseCoverage();  // the texture has it now
+    fontsUploaded = true;
+  }
   World& w = *world;
   const Vec2 screen = window->drawableSize();
   UISystem& uiSys = w.Sys<UISystem>();
@@ -314,8 +346,15 @@ std::uint64_t Renderer::framesShown() const { return impl_->framesShown; }
 Window& Renderer::window() { return *impl_->window; }
 World& Renderer::world() { return *impl_->world; }
 Vec2 Renderer::screenSize() const { return impl_->window->drawableSize(); }
-SpriteAtlas& Renderer::sprites() { return impl_->sprites; }
-const FontAtlas& Renderer::fonts() const { return impl_->fonts; }
+SpriteAtlas& Renderer::sprites() {
+  impl_->WaitForAtlases();
+  return impl_->sprites;
+}
+const FontAtlas& Renderer::fonts() const {
+  impl_->WaitForAtlases();
+  return impl_->fonts;
+}
+double Renderer::firstFrameShownAt() const { return impl_->firstShownAt; }
 SdlInput& Renderer::input() { return *impl_->input; }
 const FrameReport& Renderer::lastFrame() const { return impl_->report; }
 bool Renderer::quitRequested() const { return impl_->quit; }

@@ -75,6 +75,9 @@ class Renderer {
   const FrameReport& lastFrame() const;
   // Frames RenderFrame drew and showed (not those it found unchanged).
   std::uint64_t framesShown() const;
+  // When the window first showed something (its background colour, as soon
+  // as it opened), in seconds after launch.
+  double firstFrameShownAt() const;
   bool quitRequested() const;
 
  private:

@@ -18,6 +18,7 @@ struct WindowOptions {
   bool resizable = true;
   bool highDpi = true;  // draw at the display's full pixel density
   bool hidden = false;  // no visible window: an offscreen context (tests, screenshots)
+  Color background{0, 0, 0, 1};  // shown the moment the window opens, before anything is drawn
 };
 
 class Window {
