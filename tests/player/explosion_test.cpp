@@ -152,7 +152,7 @@ TEST_F(ExplosionTest, TheSoundIsNeverEntryZero) {
 TEST_F(ExplosionTest, ABarrelGoesOffOnceAndSetsOffTheExplosivesInReach) {
   eng::SceneObject* first = Spawn("explosive_barrel", {0, 0, 0});
   eng::SceneObject* second = Spawn("explosive_barrel", {3, 0, 0});
-  eng::SceneObject* mine = Spawn("land_mine", {-3, 0, 0});
+  const eng::Ref<eng::SceneObject> mine(Spawn("land_mine", {-3, 0, 0}));
   eng::SceneObject* farBarrel = Spawn("explosive_barrel", {0, 0, -12});
   eng::SceneObject* soldier = Spawn("enemy_tactical", {0, 0, 2.5f});
   Spawn("player", {0, 0, -8});
@@ -168,7 +168,7 @@ TEST_F(ExplosionTest, ABarrelGoesOffOnceAndSetsOffTheExplosivesInReach) {
   EXPECT_EQ(gm->totalKilledEnemies, kills + 1);
   EXPECT_EQ(eng::Prefs::GetInt(keys::PlayerKills), playerKills + 1) << "the player's barrel, the player's kill";
   EXPECT_TRUE(second->GetComponent<ExplosiveBarrel>()->exploded()) << "the barrel in reach";
-  EXPECT_FALSE(eng::Ref<eng::SceneObject>(mine)) << "the mine in reach";
+  EXPECT_FALSE(mine) << "the mine in reach";
   EXPECT_FALSE(farBarrel->GetComponent<ExplosiveBarrel>()->exploded());
   EXPECT_FALSE(first->transform().Find("Body")->activeSelf());
   EXPECT_TRUE(first->transform().Find("Wreck/Fire")->activeInHierarchy()) << "the wreck burns";
@@ -177,33 +177,30 @@ TEST_F(ExplosionTest, ABarrelGoesOffOnceAndSetsOffTheExplosivesInReach) {
 // A mine: stepped on, it hurts the player by 80 and goes; shot, it takes 25 a
 // bullet and goes off on the second; a drone's explosive ignores feet.
 TEST_F(ExplosionTest, AMineGoesOffUnderFootOrOnItsSecondBullet) {
-  struct Case {
-    const char* what;
-    bool drone;
-    int bullets;
-    bool goesOff;
-    float playerLoss;
-  };
-  for (const Case& c : {Case{"stepped on", false, 0, true, LandMineHandler::kStepDamage},
-                        Case{"one bullet", false, 1, false, 0}, Case{"two bullets", false, 2, true, 0},
-                        Case{"a drone's, stepped on", true, 0, false, 0}}) {
-    SCOPED_TRACE(c.what);
-    SetUp();
-    auto* pc = Spawn("player", {0, 0, -6})->GetComponent<playercontroller>();
-    pc->regen = 0;
-    eng::SceneObject* mine = Spawn("land_mine", {0, 0, c.bullets ? 6.0f : -3.0f});
-    mine->GetComponent<LandMineHandler>()->isDroneFireSFX = c.drone;
-    RunFor(0.3f);
-    for (int b = 0; b < c.bullets; ++b) mine->GetComponent<LandMineHandler>()->DoDamage(25);
-    if (!c.bullets) {
-      in().SetAxis("Vertical", 1);
-      RunFor(1.5f);
-      in().SetAxis("Vertical", 0);
-    }
+  auto* pc = Spawn("player", {0, 0, -11})->GetComponent<playercontroller>();
+  pc->regen = 0;
+  // Out of the other's blast (radius 5), so only feet could set it off.
+  const eng::Ref<eng::SceneObject> drones(Spawn("land_mine", {0, 0, -8.5f}));
+  drones->GetComponent<LandMineHandler>()->isDroneFireSFX = true;
+  const eng::Ref<eng::SceneObject> underfoot(Spawn("land_mine", {0, 0, -2}));
+  const eng::Ref<eng::SceneObject> shotOnce(Spawn("land_mine", {20, 0, 20}));
+  const eng::Ref<eng::SceneObject> shotTwice(Spawn("land_mine", {-20, 0, 20}));
+  RunFor(0.3f);
+  shotOnce->GetComponent<LandMineHandler>()->DoDamage(25);
+  for (int b = 0; b < 2; ++b)
+    if (shotTwice) shotTwice->GetComponent<LandMineHandler>()->DoDamage(25);
+  EXPECT_TRUE(shotOnce) << "one bullet";
+  EXPECT_FALSE(shotTwice) << "two bullets";
+  in().SetAxis("Vertical", 1);
+  while (underfoot && pc->transform().position().z < 1) {
+    ASSERT_LT(world.time().time, 30.0) << "walked on";
     Frame();
-    EXPECT_EQ(!eng::Ref<eng::SceneObject>(mine), c.goesOff);
-    EXPECT_FLOAT_EQ(pc->maxhitpoints - pc->hitpoints, c.playerLoss);
   }
+  in().SetAxis("Vertical", 0);
+  Frame();
+  EXPECT_TRUE(drones) << "a drone's explosive ignores feet";
+  EXPECT_FALSE(underfoot) << "stepped on";
+  EXPECT_FLOAT_EQ(pc->maxhitpoints - pc->hitpoints, LandMineHandler::kStepDamage);
 }
 
 }  // namespace
