@@ -154,6 +154,32 @@ int main(int argc, char** argv) {
        return r.size() == 1 && std::sscanf(r[0].c_str(), "%dx%d", &o.width, &o.height) == 2 && o.width > 0 && o.height > 0;
      }, "Window size WxH (default 1280x720)");
 
+  CLI::Option* record =
+      cli.add_option("--record", o.record,
+                     "Write a journal of the run (seed, options, saved state, every frame's duration and input) to FILE")
+          ->type_name("FILE");
+  cli.add_option("--replay", o.replay,
+                 "Play a journal back (headless with --headless or without a display, else in a window); the saved "
+                 "state comes from the journal and the real store is not touched")
+      ->type_name("FILE")
+      ->excludes(record)
+      ->excludes(screens)
+      ->excludes("--screenshot")
+      ->excludes("--scene")
+      ->excludes("--mode")
+      ->excludes("--episode")
+      ->excludes("--mission")
+      ->excludes("--seed")
+      ->excludes("--autoplay")
+      ->excludes("--missions")
+      ->excludes("--now")
+      ->excludes("--frames")
+      ->excludes("--seconds")
+      ->excludes("--prefs");
+  cli.add_flag("--state-hash", o.stateHash,
+               "At the end, print a hash of the run's state (positions, health, counters, saved keys): a replay "
+               "prints the recorded run's");
+
   std::string verb;
   std::vector<std::string> prefsArgs;
   CLI::App* prefs = cli.add_subcommand("prefs", "Read or write the saved game state: dump | get KEY | set KEY TYPE VALUE");

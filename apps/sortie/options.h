@@ -27,6 +27,9 @@ struct Options {
   bool touchControls = false;
   bool uncapped = false;       // frames as fast as they come: no swap interval, no frame limit
   int width = 1280, height = 720;
+  std::string record;          // journal file to write
+  std::string replay;          // journal file to play back
+  bool stateHash = false;      // print the state hash at the end
 
   // A window a person plays in (not a headless or a recording run).
   bool interactive() const { return !headless && screenshot.empty() && screens.empty(); }

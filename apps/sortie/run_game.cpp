@@ -21,6 +21,7 @@
 #include "platform/services/device_links.h"
 #include "platform/storage/prefs.h"
 #include "platform/storage/prefs_path.h"
+#include "run_journal.h"
 #include "session.h"
 
 namespace app {
@@ -69,7 +70,7 @@ void StartScene(eng::World& world, const Options& o) {
 int RunHeadless(eng::World& world, const Options& o, Session& session) {
   Limits limits{o.frames, o.seconds};
   const float dt = static_cast<float>(o.dt);
-  while (!limits.Reached(world) && !eng::DeviceApp::quitRequested() && !session.Finished()) world.Step(dt);
+  while (!limits.Reached(world) && !eng::DeviceApp::quitRequested() && !session.Finished()) session.Step(world, dt);
   return session.Report(world);
 }
 
@@ -85,7 +86,7 @@ int RunRecorded(eng::World& world, const Options& o, Session& session, eng::Rend
   if (!o.screenshot.empty()) {
     while (static_cast<std::int64_t>(world.time().frameCount) < o.atFrame) {
       renderer.PumpEvents();
-      world.Step(dt);
+      session.Step(world, dt);
       if (screens) screens->AfterFrame();
     }
     std::string error;
@@ -102,7 +103,7 @@ int RunRecorded(eng::World& world, const Options& o, Session& session, eng::Rend
       if (world.time().unscaledTime - resultAt >= kResultScreensSeconds) break;
     }
     renderer.PumpEvents();
-    world.Step(dt);
+    session.Step(world, dt);
     screens->AfterFrame();
   }
   screens->Finish();
@@ -181,7 +182,7 @@ int RunWindowed(eng::World& world, const Options& o, Session& session) {
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
     if (dt > 0.25f) dt = 0.25f;  // a stall (window drag, breakpoint) is not game time
-    world.Step(dt);
+    session.Step(world, dt);
     renderer->RenderFrame();
     milestones.AfterFrame(world, *renderer);
     // Sound starts once the first frame is up: opening the audio device can
@@ -201,6 +202,11 @@ int RunWindowed(eng::World& world, const Options& o, Session& session) {
 
 int RunGame(const Options& given) {
   Options o = given;
+  std::unique_ptr<RunJournal> journal;
+  if (!o.replay.empty()) {
+    journal = RunJournal::Replay(o.replay, o);
+    if (!o.headless && !HaveDisplay()) o.headless = true;  // a replay plays the same either way
+  }
   if (!o.headless && o.screenshot.empty() && !HaveDisplay()) {
     eng::log::Warn("no display found; playing a headless autoplay mission instead");
     o.headless = true;
@@ -210,8 +216,12 @@ int RunGame(const Options& given) {
   }
 
   const std::filesystem::path prefsPath = o.prefsFile.empty() ? eng::DefaultPrefsPath() : std::filesystem::path(o.prefsFile);
-  std::unique_ptr<eng::PrefsStore> store =
-      prefsPath.empty() ? std::make_unique<eng::PrefsStore>() : eng::PrefsStore::Open(prefsPath);
+  // A replay starts from the saved state the recorded run started from, in
+  // memory: playing a journal never changes the player's store.
+  std::unique_ptr<eng::PrefsStore> store = journal          ? journal->StartingStore()
+                                           : prefsPath.empty() ? std::make_unique<eng::PrefsStore>()
+                                                               : eng::PrefsStore::Open(prefsPath);
+  if (!o.record.empty()) journal = RunJournal::Record(o.record, o, *store);
   eng::Prefs::SetCurrent(store.get());
   struct Restore {
     ~Restore() { eng::Prefs::SetCurrent(nullptr); }
@@ -219,7 +229,7 @@ int RunGame(const Options& given) {
 
   eng::World world(o.seed);
   eng::log::Info("assets from ", world.scenes().assetRoot());
-  Session session(world, o);
+  Session session(world, o, *store, journal.get());
   if (!o.headless) return RunWindowed(world, o, session);
   StartScene(world, o);
   return RunHeadless(world, o, session);

@@ -5,8 +5,11 @@
 
 #include "core/saved_keys.h"
 #include "menu/menu_autoplay.h"
+#include "platform/engine/log.h"
 #include "platform/storage/prefs.h"
 #include "player/autoplay_bot.h"
+#include "run_journal.h"
+#include "state_hash.h"
 
 namespace app {
 
@@ -20,9 +23,11 @@ std::optional<eng::LocalDateTime> ParseNow(const std::string& text) {
   return t;
 }
 
-Session::Session(eng::World& world, const Options& o) : autoplay_(o.autoplay) {
+Session::Session(eng::World& world, const Options& o, const eng::PrefsStore& store, RunJournal* journal)
+    : autoplay_(o.autoplay), stateHash_(o.stateHash), store_(store), journal_(journal) {
   if (!o.now.empty())
     if (const auto t = ParseNow(o.now)) eng::DeviceClock::SetFake(*t);
+  if (journal_) journal_->Attach(world);
   if (!autoplay_) return;
   bot_ = AutoplayBot::Attach(world);
   bot_->missions = o.missions;
@@ -38,6 +43,11 @@ Session::Session(eng::World& world, const Options& o) : autoplay_(o.autoplay) {
   bot_->visitPause = true;
 }
 
+void Session::Step(eng::World& world, float dt) {
+  if (journal_) journal_->Step(world, dt);
+  else world.Step(dt);
+}
+
 void Session::PrintNewResults() {
   const AutoplayBot* bot = bot_.get();
   if (!bot) return;
@@ -48,40 +58,57 @@ void Session::PrintNewResults() {
 }
 
 bool Session::Finished() {
+  if (journal_ && journal_->replaying()) {
+    PrintNewResults();
+    return journal_->done();
+  }
   if (!autoplay_ || !bot_) return false;
   PrintNewResults();
   if (const MenuAutoplay* menu = menu_.get(); menu && menu->stuck()) return true;
   return bot_->done();
 }
 
-int Session::Report(const eng::World& world) {
-  if (autoplay_) {
-    if (!bot_) {
-      std::printf("autoplay: no result (the bot is gone)\n");
-      return 1;
-    }
-    PrintNewResults();
-    const AutoplayBot& bot = *bot_;
-    // A run stopped by --frames or --seconds before the mission ended.
-    if (!bot.done() && !bot.result().finished()) std::printf("%s\n", bot.result().Line().c_str());
-    bool allWon = bot.done() && !bot.results().empty();
-    int won = 0;
-    for (const AutoplayResult& r : bot.results()) {
-      allWon = allWon && r.victory();
-      won += r.victory() ? 1 : 0;
-    }
-    if (const MenuAutoplay* menu = menu_.get()) {
-      std::string ids;
-      for (int id : menu->bought()) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
-      std::printf("autoplay: career, missions %zu, won %d, coins %d, bought [%s]\n", bot.results().size(), won,
-                  eng::Prefs::GetInt(keys::haveCoins), ids.c_str());
-    }
-    return allWon ? 0 : 1;
+int Session::ReportAutoplay() {
+  if (!bot_) {
+    std::printf("autoplay: no result (the bot is gone)\n");
+    return 1;
   }
-  std::printf("sortie: %llu frames, %.2f s of game time, scene %s\n",
-              static_cast<unsigned long long>(world.time().frameCount), world.time().time,
-              world.activeScene().name.c_str());
-  return 0;
+  PrintNewResults();
+  const AutoplayBot& bot = *bot_;
+  // A run stopped by --frames or --seconds before the mission ended.
+  if (!bot.done() && !bot.result().finished()) std::printf("%s\n", bot.result().Line().c_str());
+  bool allWon = bot.done() && !bot.results().empty();
+  int won = 0;
+  for (const AutoplayResult& r : bot.results()) {
+    allWon = allWon && r.victory();
+    won += r.victory() ? 1 : 0;
+  }
+  if (const MenuAutoplay* menu = menu_.get()) {
+    std::string ids;
+    for (int id : menu->bought()) ids += (ids.empty() ? "" : ", ") + std::to_string(id);
+    std::printf("autoplay: career, missions %zu, won %d, coins %d, bought [%s]\n", bot.results().size(), won,
+                eng::Prefs::GetInt(keys::haveCoins), ids.c_str());
+  }
+  return allWon ? 0 : 1;
+}
+
+int Session::Report(const eng::World& world) {
+  if (journal_) journal_->Finish();
+  int code = 0;
+  if (autoplay_) {
+    code = ReportAutoplay();
+  } else {
+    std::printf("sortie: %llu frames, %.2f s of game time, scene %s\n",
+                static_cast<unsigned long long>(world.time().frameCount), world.time().time,
+                world.activeScene().name.c_str());
+  }
+  if (stateHash_) {
+    const StateHash h = HashState(world, store_);
+    std::printf("%s\n", h.Line().c_str());
+    eng::log::Debug("state hash parts: objects ", h.objects, ", health ", h.health, ", counters ", h.counters,
+                    ", saved keys ", h.saved);
+  }
+  return code;
 }
 
 }  // namespace app

@@ -13,6 +13,12 @@ class RandomSource {
     gen_.seed(seed);
   }
   std::uint64_t seed() const { return seed_; }
+  // The next number the source would draw, without drawing it (a replay
+  // compares it to tell whether the two runs drew alike).
+  std::uint64_t Peek() const {
+    std::mt19937_64 copy = gen_;
+    return copy();
+  }
   // Integer in [min, maxExclusive); min when the range is empty.
   int Range(int min, int maxExclusive);
   // Float in [min, max].

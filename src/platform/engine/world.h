@@ -55,6 +55,7 @@ class World {
   TimeState& time() { return time_; }
   const TimeState& time() const { return time_; }
   RandomSource& random() { return random_; }
+  const RandomSource& random() const { return random_; }
 
   // Advances one frame by `realDt` real seconds: fixed steps, Update, routines,
   // delayed calls, LateUpdate, destruction, pending scene loads.

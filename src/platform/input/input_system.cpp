@@ -68,14 +68,20 @@ void InputSystem::AddSource(InputSource& source) {
 void InputSystem::RemoveSource(InputSource& source) {
   const int id = SourceIndex(source);
   if (id < 0) return;
+  // Recorded whenever it happens: a replay has no such source to remove.
+  if (recorder_) recorder_(InputWrite::Make(InputWrite::SourceGone, id, {}, 0, Vec2(0, 0), false));
+  ForgetSource(id);
+  sources_[static_cast<std::size_t>(id - 1)] = nullptr;
+  if (&source == scripted_) scripted_ = nullptr;
+  std::erase_if(owned_, [&source](const auto& p) { return p.get() == &source; });
+}
+
+void InputSystem::ForgetSource(int id) {
   for (auto& [n, b] : buttons_) b.Set(id, false);
   for (auto& [n, k] : keys_) k.Set(id, false);
   for (auto& m : mouseButtons_) m.Set(id, false);
   for (auto& [n, a] : axes_)
     if (static_cast<std::size_t>(id) < a.values.size()) a.values[static_cast<std::size_t>(id)] = 0;
-  sources_[static_cast<std::size_t>(id - 1)] = nullptr;
-  if (&source == scripted_) scripted_ = nullptr;
-  std::erase_if(owned_, [&source](const auto& p) { return p.get() == &source; });
 }
 
 int InputSystem::SourceIndex(const InputSource& s) const {
@@ -109,12 +115,15 @@ void InputSystem::WarnUnknown(const char* what, std::string_view name) const {
 // ---------------------------------------------------------------- writes
 
 void InputSystem::WriteButton(int source, std::string_view name, bool held) {
+  if (source != kControlsSource && recording()) recorder_(InputWrite::Make(InputWrite::Button, source, std::string(name), 0, Vec2(0, 0), held));
   auto it = buttons_.find(name);
   if (it == buttons_.end()) return WarnUnknown("button", name);
   it->second.Set(source, held);
 }
 
 void InputSystem::WriteAxis(int source, std::string_view name, float value) {
+  if (source != kControlsSource && recording())
+    recorder_(InputWrite::Make(InputWrite::Axis, source, std::string(name), 0, Vec2(value, 0), false));
   auto it = axes_.find(name);
   if (it == axes_.end()) return WarnUnknown("axis", name);
   auto& v = it->second.values;
@@ -123,12 +132,14 @@ void InputSystem::WriteAxis(int source, std::string_view name, float value) {
 }
 
 void InputSystem::WriteAxisDelta(std::string_view name, float delta) {
+  if (recording()) recorder_(InputWrite::Make(InputWrite::AxisDelta, 0, std::string(name), 0, Vec2(delta, 0), false));
   auto it = axes_.find(name);
   if (it == axes_.end()) return WarnUnknown("axis", name);
   it->second.pendingDelta += delta;
 }
 
 void InputSystem::WriteKey(int source, std::string_view name, bool held) {
+  if (source != kControlsSource && recording()) recorder_(InputWrite::Make(InputWrite::Key, source, std::string(name), 0, Vec2(0, 0), held));
   auto it = keys_.find(name);
   if (it == keys_.end()) it = keys_.emplace(std::string(name), EdgeLatch{}).first;
   it->second.Set(source, held);
@@ -136,12 +147,15 @@ void InputSystem::WriteKey(int source, std::string_view name, bool held) {
 
 void InputSystem::WriteMousePosition(Vec2 p) {
   if (p == rawMouse_) return;
+  if (recording()) recorder_(InputWrite::Make(InputWrite::MousePosition, 0, {}, 0, p, false));
   rawMouse_ = p;
   if (mouseButtons_[0].level()) pointerEvents_.push_back({PointerEvent::Move, -1, p});
 }
 
 void InputSystem::WriteMouseButton(int source, int button, bool held) {
   if (button < 0 || button > 2) return;
+  if (source != kControlsSource && recording())
+    recorder_(InputWrite::Make(InputWrite::MouseButton, source, {}, button, Vec2(0, 0), held));
   EdgeLatch& l = mouseButtons_[button];
   const bool before = l.level();
   l.Set(source, held);
@@ -151,6 +165,9 @@ void InputSystem::WriteMouseButton(int source, int button, bool held) {
 
 void InputSystem::WriteTouch(PointerEvent::Kind kind, int id, Vec2 p) {
   if (id < 0) return;
+  static constexpr InputWrite::Kind kKinds[] = {InputWrite::TouchDown, InputWrite::TouchMove, InputWrite::TouchUp,
+                                                InputWrite::TouchCancel};
+  if (recording()) recorder_(InputWrite::Make(kKinds[kind], 0, {}, id, p, false));
   // The newest track of this finger (an ended one may still wait to be shown).
   TouchTrack* t = nullptr;
   for (auto& tr : tracks_)
@@ -186,11 +203,18 @@ void InputSystem::WriteTouch(PointerEvent::Kind kind, int id, Vec2 p) {
 // ---------------------------------------------------------------- frame
 
 void InputSystem::OnFrameStart() {
-  for (std::size_t i = 0; i < sources_.size(); ++i) {
-    if (!sources_[i]) continue;
-    InputFrame f(*this, static_cast<int>(i) + 1);
-    sources_[i]->Poll(f);
+  polling_ = true;
+  if (replaying_) {
+    for (const InputWrite& w : replayQueue_) Apply(w);
+    replayQueue_.clear();
+  } else {
+    for (std::size_t i = 0; i < sources_.size(); ++i) {
+      if (!sources_[i]) continue;
+      InputFrame f(*this, static_cast<int>(i) + 1);
+      sources_[i]->Poll(f);
+    }
   }
+  polling_ = false;
   ForwardPointers();
   Latch();
 }
@@ -268,7 +292,29 @@ void InputSystem::LatchTouches() {
   }
 }
 
+void InputSystem::Apply(const InputWrite& w) {
+  // Replayed writes come from sources that may not exist here: out-of-range
+  // ids would overflow the holders' bits.
+  if (w.source < 0 || w.source >= kMaxSources) return;
+  switch (w.kind) {
+    case InputWrite::Button: WriteButton(w.source, w.name, w.held); break;
+    case InputWrite::Axis: WriteAxis(w.source, w.name, w.v.x); break;
+    case InputWrite::AxisDelta: WriteAxisDelta(w.name, w.v.x); break;
+    case InputWrite::Key: WriteKey(w.source, w.name, w.held); break;
+    case InputWrite::MousePosition: WriteMousePosition(w.v); break;
+    case InputWrite::MouseButton: WriteMouseButton(w.source, w.index, w.held); break;
+    case InputWrite::Scroll: WriteScroll(w.v); break;
+    case InputWrite::TouchDown: WriteTouch(PointerEvent::Down, w.index, w.v); break;
+    case InputWrite::TouchMove: WriteTouch(PointerEvent::Move, w.index, w.v); break;
+    case InputWrite::TouchUp: WriteTouch(PointerEvent::Up, w.index, w.v); break;
+    case InputWrite::TouchCancel: WriteTouch(PointerEvent::Cancel, w.index, w.v); break;
+    case InputWrite::ReleaseAll: ReleaseAll(); break;
+    case InputWrite::SourceGone: ForgetSource(w.source); break;
+  }
+}
+
 void InputSystem::ReleaseAll() {
+  if (recording()) recorder_(InputWrite::Make(InputWrite::ReleaseAll, 0, {}, 0, Vec2(0, 0), false));
   for (auto& [n, b] : buttons_) b.ReleaseAll();
   for (auto& [n, k] : keys_) k.ReleaseAll();
   if (mouseButtons_[0].level()) pointerEvents_.push_back({PointerEvent::Cancel, -1, rawMouse_});

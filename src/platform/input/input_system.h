@@ -8,6 +8,7 @@
 // Button and axis names are defined up front (the touch-controls layer's set
 // by default); reading or writing an unknown name logs a warning once and reads
 // as released / zero. Keys need no definition.
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/engine/world.h"
 #include "platform/input/edge_latch.h"
 #include "platform/input/input_frame.h"
+#include "platform/input/input_write.h"
 #include "platform/input/touch.h"
 
 namespace eng {
@@ -88,6 +90,17 @@ class InputSystem : public WorldSystem {
   // Touches and mouse button 0 are passed to the UI as pointers (default on).
   bool pointersToUI = true;
 
+  // ---- Record and replay
+  // Every write the polled sources make (and every release they ask for)
+  // goes to `recorder` as well, in order; null stops. What the on-screen
+  // controls write is not recorded: it follows from the pointer events.
+  void SetRecorder(std::function<void(const InputWrite&)> recorder) { recorder_ = std::move(recorder); }
+  // From now on no source is polled: each frame start applies the writes
+  // handed to QueueReplay for that frame instead, as the sources made them.
+  void StartReplay() { replaying_ = true; }
+  bool replaying() const { return replaying_; }
+  void QueueReplay(std::vector<InputWrite> writes) { replayQueue_ = std::move(writes); }
+
  private:
   friend class InputFrame;
   struct Axis {
@@ -117,16 +130,23 @@ class InputSystem : public WorldSystem {
   void WriteKey(int source, std::string_view name, bool held);
   void WriteMousePosition(Vec2 p);
   void WriteMouseButton(int source, int button, bool held);
-  void WriteScroll(Vec2 d) { pendingScroll_ += d; }
+  void WriteScroll(Vec2 d) {
+    if (recording()) recorder_(InputWrite::Make(InputWrite::Scroll, 0, {}, 0, d, false));
+    pendingScroll_ += d;
+  }
   void WriteTouch(PointerEvent::Kind kind, int id, Vec2 p);
 
   int SourceIndex(const InputSource& s) const;
+  void ForgetSource(int id);  // releases everything source `id` holds
   const EdgeLatch* FindButton(std::string_view name) const;
   const Axis* FindAxis(std::string_view name) const;
   void WarnUnknown(const char* what, std::string_view name) const;
   void Latch();
   void LatchTouches();
   void ForwardPointers();
+  void Apply(const InputWrite& w);
+  // Only writes made while sources are polled: the rest follow from them.
+  bool recording() const { return polling_ && recorder_; }
 
   World& world_;
   std::vector<std::unique_ptr<InputSource>> owned_;
@@ -144,6 +164,10 @@ class InputSystem : public WorldSystem {
   std::vector<Touch> touches_;
   std::vector<PointerEvent> pointerEvents_;
   mutable std::set<std::string, std::less<>> warned_;
+  std::function<void(const InputWrite&)> recorder_;
+  bool polling_ = false;  // inside a source's poll (or a replayed frame's writes)
+  bool replaying_ = false;
+  std::vector<InputWrite> replayQueue_;
 };
 
 }  // namespace eng

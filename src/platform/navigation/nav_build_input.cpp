@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/engine/fnv.h"
+
 namespace eng {
 namespace {
 
@@ -11,20 +13,7 @@ Vec3 RecastNormal(const Vec3& a, const Vec3& b, const Vec3& c) { return glm::cro
 
 Vec3 Apply(const Mat4& m, const Vec3& p) { return Vec3(m * Vec4(p, 1.0f)); }
 
-struct Fnv {
-  std::uint64_t h = 1469598103934665603ull;
-  void Bytes(const void* p, std::size_t n) {
-    const auto* b = static_cast<const unsigned char*>(p);
-    for (std::size_t i = 0; i < n; ++i) {
-      h ^= b[i];
-      h *= 1099511628211ull;
-    }
-  }
-  template <typename T>
-  void Value(const T& v) {
-    Bytes(&v, sizeof v);
-  }
-};
+using Fnv = Fnv1a;
 
 }  // namespace
 
