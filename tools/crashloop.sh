@@ -30,7 +30,8 @@ if [ "${1:-}" = "--worker" ]; then
     delay="$(printf '0.%03d' $((RANDOM % 300)))"
     if (( i % 2 == 0 )); then
       acks="$dir/acks-$i"
-      "$writer" write "$store" >"$acks" &
+      : >"$acks"  # a kill before the writer's shell opens it leaves no acknowledgement
+      "$writer" write "$store" >>"$acks" &
       pid=$!
       sleep "$(printf '0.%03d' $((RANDOM % 250)))"
       kill -9 "$pid" 2>/dev/null || true
@@ -87,10 +88,11 @@ for ((w = 0; w < jobs; w++)); do
   "$0" --worker "$first" "$last" "$dir/w$w" >"$dir/w$w.log" &
 done
 wait
-cat "$dir"/w*.log | awk -v secs=$((SECONDS - start)) '
+cat "$dir"/w*.log | awk -v runs="$runs" -v secs=$((SECONDS - start)) '
   $1 == "writer"  { writers++; acked += $3; if ($2 == 1) lost++; if ($2 == 3) damaged++; if ($2 != 0) bad = bad "\n  " $0 }
   $1 == "mission" { missions++; if ($3 == 1) killed++; if ($2 == 1) lost++; if ($2 == 3) damaged++; if ($2 != 0) bad = bad "\n  " $0 }
   END {
+    if (writers + missions != runs) { printf "crashloop: only %d of %d runs reported\n", writers + missions, runs; exit 1 }
     printf "crashloop: %d runs in %d s: %d writers killed (%d acknowledged writes), %d missions (%d killed, %d ended first); %d lost, %d damaged%s\n",
       writers + missions, secs, writers, acked, missions, killed, missions - killed, lost, damaged, bad
     exit (lost + damaged > 0)
