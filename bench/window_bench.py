@@ -8,9 +8,10 @@ display is needed) and prints:
     the median of --runs launches;
   - pacing: 300 frames of a story mission, wall time and CPU cores used,
     paced to the display and with --uncapped;
+  - menu: CPU cores the splash and the main menu at rest use;
   - memory: peak resident memory of a 60 s windowed story mission.
 
-    bench/window_bench.py [--sortie build/apps/sortie/sortie] [--runs 3] [--only startup,pacing,memory]
+    bench/window_bench.py [--sortie build/apps/sortie/sortie] [--runs 3] [--only startup,pacing,menu,memory]
 """
 import argparse
 import os
@@ -107,6 +108,12 @@ def pacing(work):
               % (label, wall, 300 / wall, cpu, cpu / wall))
 
 
+def menu(work):
+    # The splash (about 3 s on a later launch), then the main menu at rest.
+    _, wall, cpu, _, _ = run([ARGS.sortie, "--prefs", prefs(work, True), "--seconds", "15"], wall_limit=40)
+    print("menu: splash and main menu for %.0f s: %.2f CPU s = %.2f cores" % (wall, cpu, cpu / wall))
+
+
 def memory(work):
     _, wall, cpu, rss, _ = run([ARGS.sortie, *MISSION, "--frames", "100000", "--prefs", prefs(work, True)], wall_limit=60)
     print("memory: peak resident %.0f MB over a %.0f s windowed mission (%.1f cores)" % (rss, wall, cpu / wall))
@@ -117,14 +124,14 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--sortie", default=os.path.join(os.path.dirname(__file__), "..", "build", "apps", "sortie", "sortie"))
     ap.add_argument("--runs", type=int, default=3)
-    ap.add_argument("--only", default="startup,pacing,memory")
+    ap.add_argument("--only", default="startup,pacing,menu,memory")
     ARGS = ap.parse_args()
     if not os.access(ARGS.sortie, os.X_OK):
         sys.exit("window_bench: no program at %s (build first, or pass --sortie)" % ARGS.sortie)
     work = tempfile.mkdtemp(prefix="sortie-window-bench-")
     try:
         for part in ARGS.only.split(","):
-            {"startup": startup, "pacing": pacing, "memory": memory}[part](work)
+            {"startup": startup, "pacing": pacing, "menu": menu, "memory": memory}[part](work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

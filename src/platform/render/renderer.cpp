@@ -206,8 +206,13 @@ bool Renderer::Impl::Render(bool exact, bool skipUnchanged) {
     shownStill = false;  // a picture taken, not shown: the window's content is not known to match
   }
 
-  const gl::ShadowState shadow =
-      sceneHidden && !textureCameras ? gl::ShadowState{} : scene.RenderShadows(reg, view, q, exact, stats);
+  // A scene of sky alone (a menu behind a see-through backdrop) has no
+  // edges to smooth and nothing to cast shadows: it goes straight into the
+  // window.
+  const bool geometry = !reg.meshes().empty() || !reg.lines().empty() || !reg.particles().empty();
+  const gl::ShadowState shadow = (sceneHidden && !textureCameras) || reg.meshes().empty()
+                                     ? gl::ShadowState{}
+                                     : scene.RenderShadows(reg, view, q, exact, stats);
   ui.SyncAtlas(sprites);
   const SpriteInfo* dot = sprites.Find("soft_dot");
   const SpriteInfo* white = sprites.Find("white");
@@ -226,9 +231,10 @@ bool Renderer::Impl::Render(bool exact, bool skipUnchanged) {
   // multisampling; otherwise into the scene target, resolved and scaled into
   // the window after (each full-screen copy costs a software renderer dearly).
   const int fw = static_cast<int>(screen.x), fh = static_cast<int>(screen.y);
-  const int sw = std::max(1, static_cast<int>(std::lround(screen.x * q.renderScale)));
-  const int sh = std::max(1, static_cast<int>(std::lround(screen.y * q.renderScale)));
-  const bool direct = sceneHidden || (sw == fw && sh == fh && q.msaaSamples <= 1);
+  int sw = std::max(1, static_cast<int>(std::lround(screen.x * q.renderScale)));
+  int sh = std::max(1, static_cast<int>(std::lround(screen.y * q.renderScale)));
+  const bool direct = sceneHidden || !geometry || (sw == fw && sh == fh && q.msaaSamples <= 1);
+  if (direct) sw = fw, sh = fh;
   if (direct) {
     sceneTarget.Release();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -407,6 +407,29 @@ TEST_F(FrameTest, AnUnchangedMenuIsNotDrawnAgain) {
   EXPECT_EQ(frame(), first + 3);
 }
 
+// Sky alone (no meshes, lines or particles) has no edges to smooth: even at
+// HIGH it goes straight into the window at full size; one mesh brings the
+// multisampled scene target back.
+TEST(SkyOnlyFrameTest, DrawsStraightIntoTheWindow) {
+  World world;
+  WindowOptions o;
+  o.hidden = true;
+  o.vsync = false;
+  std::string error;
+  auto renderer = Renderer::Create(world, o, &error);
+  ASSERT_NE(renderer, nullptr) << error;
+  world.Sys<QualitySettings>().SetLevel(2);
+  world.CreateObject("Camera")->AddComponent<Camera>();
+  world.Step(1 / 60.f);
+  renderer->Capture();
+  EXPECT_EQ(renderer->lastFrame().msaaSamples, 0);
+  EXPECT_EQ(renderer->lastFrame().sceneSize, renderer->screenSize());
+  rendertest::AddMesh(world, "Cube", PrimitiveMesh::Cube, {0, 0, 4}, {1, 1, 1}, rendertest::kCubeRed);
+  world.Step(1 / 60.f);
+  renderer->Capture();
+  EXPECT_EQ(renderer->lastFrame().msaaSamples, QualitySettings::Profile(2).msaaSamples);
+}
+
 }  // namespace
 
 namespace {
