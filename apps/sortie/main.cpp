@@ -138,6 +138,13 @@ int main(int argc, char** argv) {
                  "With --autoplay: play N missions one after another (through the result screen's Next button; "
                  "without --mode, a career through the menu: home, store, mission selection)")
       ->check(CLI::PositiveNumber);
+  cli.add_flag("--watch-ads", o.watchAds,
+               "With --autoplay: press the result screen's double-reward button and watch the rewarded video to "
+               "its end (without it the bot watches none)");
+  cli.add_option("--remote-config", o.remoteConfig,
+                 "Fetch the remote settings from this URL (http://, https:// or file://; default: remoteConfigUrl "
+                 "of services.json beside the preference file, else none)")
+      ->type_name("URL");
   cli.add_option("--now", o.now,
                  "The device clock stands at this local time for the run, as YYYY-MM-DDTHH:MM:SS (the daily "
                  "reward reads it)")

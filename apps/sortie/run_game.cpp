@@ -17,6 +17,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/screen_recorder.h"
 #include "platform/render/touch_controls.h"
+#include "platform/services/game_services.h"
 #include "platform/services/device_app.h"
 #include "platform/services/device_links.h"
 #include "platform/storage/prefs.h"
@@ -226,6 +227,15 @@ int RunGame(const Options& given) {
   struct Restore {
     ~Restore() { eng::Prefs::SetCurrent(nullptr); }
   } restore;
+
+  eng::ServicesSetup services;
+  services.dataDir = prefsPath.empty() ? std::string() : prefsPath.parent_path().string();
+  services.remoteConfigUrl = o.remoteConfig;
+  // Without a person at the screen an ad ends in the call that shows it.
+  services.instantAds = !o.interactive();
+  services.watchRewarded = o.watchAds;
+  services.seed = o.seed;
+  eng::GameServices::Configure(services);
 
   eng::World world(o.seed);
   eng::log::Info("assets from ", world.scenes().assetRoot());

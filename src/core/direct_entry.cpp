@@ -6,6 +6,7 @@
 #include "core/sound_manager.h"
 #include "mission/game_manager.h"
 #include "platform/engine/log.h"
+#include "services/ads_linker.h"
 
 namespace core {
 namespace {
@@ -32,6 +33,7 @@ bool EnterMission(eng::World& world, int mode, int episode, int mission) {
   PlayerPrefsManager::SeedFirstRun(world.random());
   EnsureSurvivor(world, bool(MMDataPersistenceHolderScript::Instance), kHolderTemplate);
   EnsureSurvivor(world, bool(SoundManagerScript::Instance), kSoundManagerTemplate);
+  EnsureSurvivor(world, bool(AdsLinker::instance), kAdsLinkerTemplate);
   EnsureSurvivor(world, bool(LoadingScreen::instance), kLoadingScreenTemplate);
   MMDataPersistenceHolderScript* holder = MMDataPersistenceHolderScript::Instance;
   if (!holder)

@@ -14,6 +14,7 @@ namespace core {
 inline constexpr const char* kHolderTemplate = "MMDataPersistenceHolder";
 inline constexpr const char* kSoundManagerTemplate = "SoundManager";
 inline constexpr const char* kLoadingScreenTemplate = "LoadingScreen";
+inline constexpr const char* kAdsLinkerTemplate = "AdsLinker";
 
 // The scene a choice plays in: mode 0 the holder's entry 0 of
 // episodeSceneName, mode 2 the entry of `episode`; empty when there is none

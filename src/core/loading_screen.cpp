@@ -1,11 +1,21 @@
 #include "core/loading_screen.h"
 
+#include "core/saved_keys.h"
 #include "platform/engine/world.h"
+#include "platform/storage/prefs.h"
+#include "services/remote_values.h"
 #include "platform/render/screen_recorder.h"
 
 void LoadingScreen::Awake() {
   instance.KeepLatest(this);
   gameObject().world().DontDestroyOnLoad(&gameObject());
+  if (RemoteValues* r = RemoteValues::Instance) {
+    if (eng::Prefs::GetInt(keys::firstTimeEventCall, 0) == 0) {
+      eng::Prefs::SetInt(keys::firstTimeEventCall, 10);
+      r->LogCustomEvent("Open_First");
+    }
+    r->LogCustomEvent("Game_Start");
+  }
 }
 
 void LoadingScreen::ShowLoading(std::function<void()> action) {

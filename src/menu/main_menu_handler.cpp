@@ -8,7 +8,8 @@
 #include "core/sound_manager.h"
 #include "menu/menu_util.h"
 #include "menu/on_rewarded_complete.h"
-#include "mission/optional_services.h"
+#include "services/ads_wrapper_script.h"
+#include "services/remote_values.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/render/screen_recorder.h"
@@ -118,7 +119,8 @@ void MainMenuHandler::OnEnable() {
 void MainMenuHandler::TriggerScreenByID(int screenID) {
   // 16 is where play starts: the AdMob-only placement (and the play event,
   // once the analytics facade takes one).
-  if (screenID == 16) mission::CallAds(gameObject().world(), "AdmobOnlyAds");
+  if (screenID == 16)
+    if (AdsWrapperScript* ads = AdsWrapperScript::Instance) ads->AdmobOnlyAds();
   menu::ButtonSound(0);
   HideAll();
   if (screenID == 11)
@@ -234,7 +236,7 @@ void MainMenuHandler::BtnOnDemoEnvSelection() {
 }
 
 void MainMenuHandler::TriggerSoloGP(bool /*forStoryMode*/) {
-  mission::CallAds(gameObject().world(), "MainMenuAds");
+  if (AdsWrapperScript* ads = AdsWrapperScript::Instance) ads->MainMenuAds();
   MMDataPersistenceHolderScript* h = mmDataContainer.get();
   if (!h || h->episodeSceneName.empty()) {
     eng::log::Error("main menu: no persistent data holder with a gameplay scene");
@@ -260,7 +262,9 @@ void MainMenuHandler::DirectToGameplay() {
 void MainMenuHandler::WatchVideoGetReward() {
   if (!eng::DeviceNetwork::IsReachable()) return;
   OnRewardedComplete::TypeofRewardE = RewardTypeEnum::FreeCash;
-  if (!mission::CallAds(gameObject().world(), "ShowRewardedVideo")) {
+  if (AdsWrapperScript* ads = AdsWrapperScript::Instance) {
+    ads->ShowRewardedVideo();
+  } else {
     menu::SetActive(videoUnavailable, true);
     Invoke("HideVideoUnavailable", 3);
   }

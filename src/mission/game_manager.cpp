@@ -16,6 +16,8 @@
 #include "player/playercontroller.h"
 #include "player/playerrotate.h"
 #include "player/weapon_support.h"
+#include "services/level_events.h"
+#include "services/remote_values.h"
 #include "player/weaponselector.h"
 #include "platform/render/screen_recorder.h"
 
@@ -59,6 +61,7 @@ void GameManagerScript::Awake() {
     // An environment mission plays the waves of its battlefield's area.
     StartStory(*holder);
   }
+  if (holder) services::LogMissionStart(*holder);
   if (SoundManagerScript* s = SoundManagerScript::Instance) s->TriggerMusic(1);
 }
 
@@ -190,8 +193,8 @@ eng::SceneObject* GameManagerScript::GetEnemyWithID(int enemiyID) {
 
 void GameManagerScript::TriggerGameLog(const std::string& log) {
   // The analytics facade takes it when the game has one.
-  if (!player::CallOnFirst(gameObject().world(), "RemoteValues", "LogCustomEvent", eng::Arg(log)))
-    eng::log::Debug("mission manager: game log \"", log, "\" (no analytics)");
+  if (RemoteValues* values = RemoteValues::Instance) values->LogCustomEvent(log);
+  else eng::log::Debug("mission manager: game log \"", log, "\" (no analytics)");
 }
 
 void GameManagerScript::StartEnemySpawning() { Invoke("SpawnEnemyWithDelay", 3.0f); }

@@ -8,7 +8,8 @@
 #include "mission/game_manager.h"
 #include "mission/mission_complete_handler.h"
 #include "mission/mission_failed_handler.h"
-#include "mission/optional_services.h"
+#include "services/ads_wrapper_script.h"
+#include "services/remote_values.h"
 #include "platform/engine/log.h"
 #include "platform/services/quality_settings.h"
 #include "platform/services/device_network.h"
@@ -85,11 +86,14 @@ void GP_UIManagerScript::TriggerScreen(int screenID, float time) {
 }
 
 void GP_UIManagerScript::TriggerScreenWithoutDelay(int screenID) {
-  if (screenID == 0) mission::CallRemoteValues(gameObject().world(), "HideBanner");
+  if (screenID == 0)
+    if (RemoteValues* values = RemoteValues::Instance) values->HideBanner();
   TriggerScreen(screenID, 0);
 }
 
-void GP_UIManagerScript::TriggerOnPauseAd() { mission::CallAds(gameObject().world(), "PauseMenuAds"); }
+void GP_UIManagerScript::TriggerOnPauseAd() {
+  if (AdsWrapperScript* ads = AdsWrapperScript::Instance) ads->PauseMenuAds();
+}
 
 bool GP_UIManagerScript::ScreenShowing(int screenID) const {
   const eng::SceneObject* s = Entry(Screens, screenID);
@@ -131,7 +135,7 @@ void GP_UIManagerScript::BtnOnResumeClick() {
   if (eng::SceneObject* s = Entry(Screens, 0)) s->SetActive(false);
   ToSetTimeScle(true);
   ToSetOtherUI(true);
-  mission::CallRemoteValues(gameObject().world(), "ShowBannerTop");
+  if (RemoteValues* values = RemoteValues::Instance) values->ShowBannerTop();
 }
 
 void GP_UIManagerScript::ToSetOtherUI(bool toSet) {
@@ -390,14 +394,15 @@ void GP_UIManagerScript::OnBtnNextLevelCkick() {
     if (h && h->selectedMode == 2) w.LoadScene(kMainMenuScene);
     if (h) h->selectedMission = NextMission(h->selectedMission);
     if (SoundManagerScript* s = SoundManagerScript::Instance) s->TriggerBtnSFX(1);
-    mission::CallAds(w, "AdmobOnlyAds");
+    if (AdsWrapperScript* ads = AdsWrapperScript::Instance) ads->AdmobOnlyAds();
     w.LoadScene(scene);
   });
 }
 
 void GP_UIManagerScript::btnOnRestartClick() {
   eng::World& w = gameObject().world();
-  if (mission::HaveRemoteValues(w) && (ScreenShowing(0) || ScreenShowing(2))) mission::CallAds(w, "AdmobOnlyAds");
+  if (RemoteValues::Instance && (ScreenShowing(0) || ScreenShowing(2)))
+    if (AdsWrapperScript* ads = AdsWrapperScript::Instance) ads->AdmobOnlyAds();
   TriggerBtnSFX(1);
   ThroughLoading([&w, scene = w.activeScene().name] { w.LoadScene(scene); });
 }
@@ -406,7 +411,7 @@ void GP_UIManagerScript::btnOnMMClick() {
   eng::World& w = gameObject().world();
   ThroughLoading([&w] { w.LoadScene(kMainMenuScene); });
   TriggerBtnSFX(1);
-  mission::CallAds(w, "AdmobOnlyAds");
+  if (AdsWrapperScript* ads = AdsWrapperScript::Instance) ads->AdmobOnlyAds();
 }
 
 void GP_UIManagerScript::btnOnWeaponStoreClick() {
@@ -421,7 +426,7 @@ void GP_UIManagerScript::btnOnWeaponStoreClick() {
 void GP_UIManagerScript::WatchVideo_2xReward() {
   if (!eng::DeviceNetwork::IsReachable()) return;
   OnRewardedComplete::TypeofRewardE = RewardTypeEnum::DoubleCoin;
-  mission::CallAds(gameObject().world(), "ShowRewardedVideo");
+  if (AdsWrapperScript* ads = AdsWrapperScript::Instance) ads->ShowRewardedVideo();
 }
 
 void GP_UIManagerScript::CounterAfterDoubleEarn() {

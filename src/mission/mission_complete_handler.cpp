@@ -4,7 +4,9 @@
 #include "core/coin_counter.h"
 #include "core/sound_manager.h"
 #include "mission/game_manager.h"
-#include "mission/optional_services.h"
+#include "services/ads_wrapper_script.h"
+#include "services/level_events.h"
+#include "services/remote_values.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/render/screen_recorder.h"
@@ -37,16 +39,18 @@ void MissionCompleteHandlerScript::OnEnable() {
   RewardedAmount = core::MissionReward(tKIlls, tHeadshot, killMultiplier, headshotMultiplier);
   const MMDataPersistenceHolderScript* h = mmData.get();
   const int mission = h ? h->selectedMission : 0;
+  if (h) services::LogMissionWon(*h, RewardedAmount);
   if (h && h->selectedMode == 0) {
     AdvanceProgress(h->selectedEpisode, mission);
     if (mission >= 51) SetActive(btnNextLevel, false);
     for (const auto& o : objToDisableOnStart) SetActive(o, false);
   }
-  eng::World& w = gameObject().world();
-  if (mission == 1 || mission == 4) mission::CallAds(w, "ShowRatingPopUp");
+  if (mission == 1 || mission == 4)
+    if (AdsWrapperScript* ads = AdsWrapperScript::Instance) ads->ShowRatingPopUp();
   if (mission == kLastMission) SetActive(btnNext, true);
   if (SoundManagerScript* s = SoundManagerScript::Instance) s->TriggerMusic(2);
-  if (mission::HaveRemoteValues(w)) mission::CallAds(w, "MissionOverAds");
+  if (RemoteValues::Instance)
+    if (AdsWrapperScript* ads = AdsWrapperScript::Instance) ads->MissionOverAds();
   // On record once the clip has counted everything up and the coins have flown.
   eng::ScreenRecorder::Opened(gameObject(), "mission-complete", 3.0f);
 }

@@ -4,6 +4,7 @@
 
 #include "core/coin_counter.h"
 #include "mission/game_manager.h"
+#include "services/level_events.h"
 
 void MissionFailedHandlerScript::OnEnable() {
   if (!mmData) mmData = MMDataPersistenceHolderScript::Instance.get();
@@ -15,6 +16,7 @@ void MissionFailedHandlerScript::OnEnable() {
   if (eng::Text* t = headshotTM.get()) t->SetText(std::to_string(tHeadshot));
   if (eng::Text* t = totalKillTM.get()) t->SetText(std::to_string(tKIlls));
   RewardedAmount = core::MissionReward(tKIlls, tHeadshot, killMultiplier, headshotMultiplier);
+  if (const MMDataPersistenceHolderScript* h = mmData.get()) services::LogMissionLost(*h, RewardedAmount);
   for (const auto& o : objDisableOnStart)
     if (eng::SceneObject* p = o.get()) p->SetActive(false);
 }

@@ -4,7 +4,8 @@
 #include "core/mm_data_persistence_holder.h"
 #include "core/sound_manager.h"
 #include "mission/gp_ui_manager.h"
-#include "mission/optional_services.h"
+#include "services/ads_wrapper_script.h"
+#include "services/remote_values.h"
 #include "platform/engine/world.h"
 #include "platform/storage/prefs.h"
 
@@ -40,7 +41,7 @@ void VictorySoloTagHandlerScript::OnEnable() {
     else s->TriggerAtMissionComplteVO();
   }
   if (SelectedMode() != 0) SetActive(resultPanel, true);
-  mission::CallRemoteValues(w, "HideBanner");
+  if (RemoteValues* values = RemoteValues::Instance) values->HideBanner();
 }
 
 void VictorySoloTagHandlerScript::TriggerMCScreen() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/saved_keys.h"
 #include "mission/game_manager.h"
 #include "mission/gp_ui_manager.h"
 #include "mission/mission_complete_handler.h"
@@ -13,6 +14,7 @@
 #include "platform/navigation/navigation_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
+#include "platform/storage/prefs.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "player/camerarotate.h"
@@ -178,6 +180,7 @@ void AutoplayBot::AfterResult() {
     const int paid = won ? PaidBy<MissionCompleteHandlerScript>(w) : PaidBy<MissionFailedHandlerScript>(w);
     const bool timedOut = now - finishedAt_ > payTimeout;
     if (paid < 0 && !timedOut) return;
+    if (won && paid >= 0 && WatchRewardVideo(w, now)) return;
     result_.coins = paid;
     results_.push_back(result_);
     recorded_ = true;
@@ -199,6 +202,22 @@ void AutoplayBot::AfterResult() {
     else nextPress_ = now + 0.5;
   }
   if (GameManagerScript::Instance && GameManagerScript::Instance.get() != mission_.get()) StartNextMission();
+}
+
+bool AutoplayBot::WatchRewardVideo(eng::World& w, double now) {
+  if (!watchAds) return false;
+  if (videoPressedAt_ < 0) {
+    const auto* screen = w.FindObjectOfType<MissionCompleteHandlerScript>();
+    coinsBeforeVideo_ = eng::Prefs::GetInt(keys::haveCoins);
+    if (!screen || !Press(w, screen->btnRewarded.get())) return false;  // no video offered
+    videoPressedAt_ = now;
+    return true;
+  }
+  // The video ends and pays within a frame or two in a headless run; a
+  // person's screen takes its length.
+  if (now - videoPressedAt_ < 1.0) return true;
+  result_.videoCoins = eng::Prefs::GetInt(keys::haveCoins) - coinsBeforeVideo_;
+  return false;
 }
 
 bool AutoplayBot::VisitPause() {
@@ -225,6 +244,7 @@ bool AutoplayBot::VisitPause() {
 void AutoplayBot::StartNextMission() {
   result_ = AutoplayResult{};
   recorded_ = false;
+  videoPressedAt_ = -1;
   player_.Reset();
   target_.Reset();
   enemies_.clear();

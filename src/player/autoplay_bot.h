@@ -54,6 +54,9 @@ class AutoplayBot : public eng::Component {
   // Early in the first mission: opens the pause screen and its settings and
   // resumes, through their buttons (so a recorded run shows them).
   bool visitPause = false;
+  // On a won mission's result screen, once it has paid: presses the
+  // double-reward video's button and counts what the video paid.
+  bool watchAds = false;
 
   void LateUpdate() override;
   // The mission in play (finished once won or lost).
@@ -73,6 +76,8 @@ class AutoplayBot : public eng::Component {
     float distance = 0;
   };
 
+  // The double-reward video step of AfterResult; true while it still waits.
+  bool WatchRewardVideo(eng::World& w, double now);
   bool FindPlayer();
   void UpdateResult();
   // After the mission's end: waits for the payment, records the mission and
@@ -107,6 +112,8 @@ class AutoplayBot : public eng::Component {
   std::vector<AutoplayResult> results_;
   bool done_ = false;
   bool recorded_ = false;       // result_ is in results_
+  double videoPressedAt_ = -1;  // real time the double-reward button was pressed (-1: not yet)
+  int coinsBeforeVideo_ = 0;
   int pauseStep_ = 0;           // of the pause visit; 4 once done
   double pauseStepAt_ = 0;      // real time of its next step
   double finishedAt_ = 0;       // real time of the mission's end

@@ -6,8 +6,10 @@ std::string AutoplayResult::Line() const {
   const char* what = outcome == Outcome::Victory ? "victory" : outcome == Outcome::Defeat ? "defeat" : "unfinished";
   char coinsPart[32] = "";
   if (coins >= 0) std::snprintf(coinsPart, sizeof coinsPart, ", coins %d", coins);
-  char buf[200];
-  std::snprintf(buf, sizeof buf, "autoplay: %s, kills %d/%d, headshots %d%s, game time %.1f s", what, kills, killTarget,
-                headshots, coinsPart, gameTime);
+  char videoPart[40] = "";
+  if (videoCoins >= 0) std::snprintf(videoPart, sizeof videoPart, ", video coins %d", videoCoins);
+  char buf[240];
+  std::snprintf(buf, sizeof buf, "autoplay: %s, kills %d/%d, headshots %d%s%s, game time %.1f s", what, kills,
+                killTarget, headshots, coinsPart, videoPart, gameTime);
   return buf;
 }

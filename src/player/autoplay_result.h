@@ -11,11 +11,12 @@ struct AutoplayResult {
   int shotsFired = 0; // frames the bot held the trigger on a target
   int grenades = 0;   // grenades thrown
   int coins = -1;     // what the result screen paid (-1: not paid)
+  int videoCoins = -1;  // what the double-reward video paid on top (-1: no video watched)
   double gameTime = 0;  // game seconds since the mission scene loaded
 
   bool finished() const { return outcome != Outcome::Running; }
   bool victory() const { return outcome == Outcome::Victory; }
   // "autoplay: victory, kills 5/5, headshots 2, coins 3200, game time 84.3 s"
-  // (no coins part before the result screen has paid)
+  // (no coins part before the result screen has paid; ", video coins N" after a watched video)
   std::string Line() const;
 };

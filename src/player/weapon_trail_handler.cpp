@@ -3,7 +3,8 @@
 #include "core/mm_data_persistence_holder.h"
 #include "core/saved_keys.h"
 #include "mission/gp_ui_manager.h"
-#include "mission/optional_services.h"
+#include "services/ads_wrapper_script.h"
+#include "services/remote_values.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/storage/prefs.h"
@@ -117,7 +118,10 @@ void WeaponTrailHandlerScript::UnlockSelectedWeaponAfterVideos() {
 }
 
 void WeaponTrailHandlerScript::WatchVideo() {
-  if (mission::CallAds(gameObject().world(), "ShowRewardedVideo")) return;
+  if (AdsWrapperScript* ads = AdsWrapperScript::Instance) {
+    ads->ShowRewardedVideo();
+    return;
+  }
   // No ad layer (the desktop build): what the videos would earn, at once.
   eng::log::Info("trial offer: no ad layer, the videos count as watched");
   if (isTrail) EnableLetsTryButton();
