@@ -126,7 +126,7 @@ void RemoteValues::Both(const std::string& name) {
 }
 
 void RemoteValues::Progression(const char* status, const std::string& name, const float* score, bool both) {
-  nlohmann::json p = {{"status", status}, {"levels", {name}}};
+  eng::Json p = {{"status", status}, {"levels", {name}}};
   if (score) p["score"] = Truncated(*score);
   eng::GameServices::Current().analytics().Log("progression", name, std::move(p));
   if (both) Report(name);

@@ -9,24 +9,24 @@
 #include <cstring>
 #include <fstream>
 
-#include <nlohmann/json.hpp>
+#include "platform/engine/data_reader.h"
 
-#include "game_support/local_http_server.h"
+#include "platform/services/local_http_server.h"
 #include "run_sortie.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<nlohmann::json> Lines(const fs::path& file) {
-  std::vector<nlohmann::json> out;
+std::vector<eng::Json> Lines(const fs::path& file) {
+  std::vector<eng::Json> out;
   std::istringstream in(apptest::ReadText(file));
-  for (std::string l; std::getline(in, l);) out.push_back(nlohmann::json::parse(l));
+  for (std::string l; std::getline(in, l);) out.push_back(eng::Json::parse(l));
   return out;
 }
 
 // "design Open_First", "ad show admob" ...: one word list per event.
-std::vector<std::string> Summary(const std::vector<nlohmann::json>& events) {
+std::vector<std::string> Summary(const std::vector<eng::Json>& events) {
   std::vector<std::string> out;
   for (const auto& e : events) {
     std::string s = e["kind"].get<std::string>() + " " + e["name"].get<std::string>();

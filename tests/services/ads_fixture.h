@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/engine/data_reader.h"
 
 #include "game_support/game_fixture.h"
 #include "menu/on_rewarded_complete.h"
@@ -35,10 +35,10 @@ inline fs::path ScratchDir() {
   return d;
 }
 
-inline std::vector<nlohmann::json> JsonLines(const fs::path& file) {
+inline std::vector<eng::Json> JsonLines(const fs::path& file) {
   std::ifstream in(file);
-  std::vector<nlohmann::json> out;
-  for (std::string l; std::getline(in, l);) out.push_back(nlohmann::json::parse(l));
+  std::vector<eng::Json> out;
+  for (std::string l; std::getline(in, l);) out.push_back(eng::Json::parse(l));
   return out;
 }
 
@@ -71,15 +71,15 @@ class AdsTest : public gametest::GameTest {
   RemoteValues* values() { return RemoteValues::Instance; }
   eng::AdNetwork& admob() { return eng::GameServices::Current().admob(); }
   eng::AdNetwork& orvel() { return eng::GameServices::Current().orvel(); }
-  std::vector<nlohmann::json> Analytics() { return JsonLines(dir / "analytics.jsonl"); }
+  std::vector<eng::Json> Analytics() { return JsonLines(dir / "analytics.jsonl"); }
   // The analytics events the game logged itself (no ad events of the networks).
-  std::vector<nlohmann::json> GameEvents() {
-    std::vector<nlohmann::json> out;
+  std::vector<eng::Json> GameEvents() {
+    std::vector<eng::Json> out;
     for (auto& e : Analytics())
       if (e["kind"] != "ad") out.push_back(std::move(e));
     return out;
   }
-  std::vector<nlohmann::json> Events() { return JsonLines(dir / "events.jsonl"); }
+  std::vector<eng::Json> Events() { return JsonLines(dir / "events.jsonl"); }
 
   fs::path dir = ScratchDir();
 };

@@ -73,14 +73,14 @@ TEST_F(AnalyticsEventsTest, ResourceBusinessAndTaskParameters) {
   values()->LogTaskSuccessful("Defuse", 42.7f);
   const auto a = GameEvents();
   ASSERT_EQ(a.size(), 4u);
-  EXPECT_EQ(a[0]["params"], (nlohmann::json{{"flow", "sink"}, {"currency", "Coins"}, {"amount", 250.0},
+  EXPECT_EQ(a[0]["params"], (eng::Json{{"flow", "sink"}, {"currency", "Coins"}, {"amount", 250.0},
                                             {"itemType", "Weapon"}, {"itemId", ""}}));
   EXPECT_EQ(a[1]["params"]["currency"], "VirtualCurrency");
   EXPECT_EQ(a[1]["params"]["flow"], "sink");
   EXPECT_EQ(a[2]["kind"], "business");
   EXPECT_EQ(a[2]["params"]["itemType"], "Shop Purchase");
   EXPECT_EQ(a[2]["params"]["cartType"], "M4");
-  EXPECT_EQ(a[3]["params"]["levels"], (nlohmann::json{"Defuse", "42"}));
+  EXPECT_EQ(a[3]["params"]["levels"], (eng::Json{"Defuse", "42"}));
   EXPECT_TRUE(Events().empty());
 }
 

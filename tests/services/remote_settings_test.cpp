@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "ads_fixture.h"
-#include "game_support/local_http_server.h"
+#include "platform/services/local_http_server.h"
 #include "platform/services/services_test_support.h"
 
 namespace {

@@ -15,14 +15,14 @@ bool AnalyticsService::HttpPost(const std::string& url, const std::string& body)
 AnalyticsService::AnalyticsService(std::string name, std::string file, bool buffered)
     : name_(std::move(name)), file_(std::move(file)), buffered_(buffered) {}
 
-void AnalyticsService::Log(std::string_view kind, std::string_view eventName, nlohmann::json params) {
+void AnalyticsService::Log(std::string_view kind, std::string_view eventName, eng::Json params) {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  nlohmann::json line = {{"time", std::chrono::duration<double>(now).count()},
+  eng::Json line = {{"time", std::chrono::duration<double>(now).count()},
                          {"service", name_},
                          {"kind", kind},
                          {"name", eventName},
                          {"params", std::move(params)}};
-  std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string text = line.dump(-1, ' ', false, eng::Json::error_handler_t::replace);
   if (buffered_) {
     buffer_.push_back(std::move(text));
     return;

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "platform/engine/data_reader.h"
 
 namespace eng {
 
@@ -30,7 +30,7 @@ class AnalyticsService {
 
   const std::string& name() const { return name_; }
   const std::string& file() const { return file_; }
-  void Log(std::string_view kind, std::string_view eventName, nlohmann::json params = nlohmann::json::object());
+  void Log(std::string_view kind, std::string_view eventName, eng::Json params = eng::Json::object());
   // Writes the buffer out (a buffered service) and tries the collector.
   void Send();
 

@@ -17,20 +17,26 @@ ServicesSetup& SetupState() {
 
 WorldStatic<std::shared_ptr<GameServices>> g_services;
 
-nlohmann::json ReadSettings(const std::string& file) {
+eng::Json ReadSettings(const std::string& file) {
   std::ifstream in(file);
-  if (!in) return nlohmann::json::object();
+  if (!in) return eng::Json::object();
   std::ostringstream s;
   s << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(s.str(), nullptr, false);
+  eng::Json j;
+  try {
+    j = ParseData(file, s.str());
+  } catch (const DataError& e) {
+    log::Warn(e.what(), "; the built-in service settings are used");
+    return eng::Json::object();
+  }
   if (!j.is_object()) {
     log::Warn(file, ": not a JSON object; the built-in service settings are used");
-    return nlohmann::json::object();
+    return eng::Json::object();
   }
   return j;
 }
 
-AdNetworkSettings NetworkSettings(const nlohmann::json& all, const std::string& name, const std::string& file) {
+AdNetworkSettings NetworkSettings(const eng::Json& all, const std::string& name, const std::string& file) {
   AdNetworkSettings s;
   const auto nets = all.find("networks");
   if (nets == all.end() || !nets->is_object()) return s;
@@ -56,7 +62,7 @@ AdNetworkSettings NetworkSettings(const nlohmann::json& all, const std::string& 
   return s;
 }
 
-std::string Text(const nlohmann::json& j, const char* key) {
+std::string Text(const eng::Json& j, const char* key) {
   const auto v = j.find(key);
   return v != j.end() && v->is_string() ? v->get<std::string>() : std::string();
 }
@@ -78,7 +84,7 @@ std::string GameServices::DataFile(const std::string& name) const {
 
 GameServices::GameServices(const ServicesSetup& setup) : dataDir_(setup.dataDir) {
   const std::string file = DataFile("services.json");
-  const nlohmann::json settings = file.empty() ? nlohmann::json::object() : ReadSettings(file);
+  const eng::Json settings = file.empty() ? eng::Json::object() : ReadSettings(file);
   remoteUrl_ = setup.remoteConfigUrl.empty() ? Text(settings, "remoteConfigUrl") : setup.remoteConfigUrl;
   auto network = [&](const char* name, std::uint64_t salt) {
     AdNetworkSettings s = NetworkSettings(settings, name, file);

@@ -18,10 +18,13 @@ const char* ToString(ConfigOrigin o) {
   return "?";
 }
 
-std::optional<nlohmann::json> ParseRemoteSettings(std::string_view text, std::string* error) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded()) {
-    if (error) *error = "not JSON";
+std::optional<eng::Json> ParseRemoteSettings(std::string_view text, std::string* error) {
+  // The data files' reader: comments allowed, depth and number range bounded.
+  eng::Json j;
+  try {
+    j = ParseData("remote settings", std::string(text));
+  } catch (const DataError& e) {
+    if (error) *error = e.what();
     return std::nullopt;
   }
   if (!j.is_object()) {
@@ -33,7 +36,7 @@ std::optional<nlohmann::json> ParseRemoteSettings(std::string_view text, std::st
 
 namespace {
 
-std::optional<nlohmann::json> ReadCache(const std::string& file) {
+std::optional<eng::Json> ReadCache(const std::string& file) {
   if (file.empty()) return std::nullopt;
   std::ifstream in(file);
   if (!in) return std::nullopt;
@@ -88,7 +91,7 @@ void RemoteConfig::Fetch(std::string url, std::string cacheFile, std::function<v
       a->values = std::move(*j);
       a->origin = ConfigOrigin::Cached;
     } else {
-      a->values = nlohmann::json::object();
+      a->values = eng::Json::object();
       a->origin = ConfigOrigin::Default;
     }
     a->ready = true;

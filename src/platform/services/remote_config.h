@@ -17,7 +17,7 @@
 #include <string_view>
 #include <thread>
 
-#include <nlohmann/json.hpp>
+#include "platform/engine/data_reader.h"
 
 namespace eng {
 
@@ -25,7 +25,7 @@ enum class ConfigOrigin { Default, Cached, Remote };
 const char* ToString(ConfigOrigin o);
 
 // The settings document: a JSON object. Anything else is an error.
-std::optional<nlohmann::json> ParseRemoteSettings(std::string_view text, std::string* error = nullptr);
+std::optional<eng::Json> ParseRemoteSettings(std::string_view text, std::string* error = nullptr);
 
 class RemoteConfig {
  public:
@@ -43,8 +43,8 @@ class RemoteConfig {
   void Wait();
 
   ConfigOrigin origin() const { return origin_; }
-  const nlohmann::json& values() const { return values_; }
-  void SetValues(nlohmann::json v, ConfigOrigin o) { values_ = std::move(v), origin_ = o; }
+  const eng::Json& values() const { return values_; }
+  void SetValues(eng::Json v, ConfigOrigin o) { values_ = std::move(v), origin_ = o; }
 
   int GetInt(std::string_view key, int fallback);
   bool GetBool(std::string_view key, bool fallback);
@@ -55,7 +55,7 @@ class RemoteConfig {
  private:
   struct Answer {
     std::atomic<bool> ready{false};
-    nlohmann::json values;
+    eng::Json values;
     ConfigOrigin origin = ConfigOrigin::Default;
     std::string note;
   };
@@ -63,7 +63,7 @@ class RemoteConfig {
   std::thread worker_;
   std::function<void(ConfigOrigin)> done_;
   bool delivered_ = false;
-  nlohmann::json values_ = nlohmann::json::object();
+  eng::Json values_ = eng::Json::object();
   ConfigOrigin origin_ = ConfigOrigin::Default;
   std::set<std::string, std::less<>> warned_;
 };

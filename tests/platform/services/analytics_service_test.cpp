@@ -8,19 +8,19 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
+#include "platform/engine/data_reader.h"
 
-#include "game_support/local_http_server.h"
+#include "platform/services/local_http_server.h"
 #include "platform/services/analytics_service.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<nlohmann::json> Lines(const fs::path& file) {
+std::vector<eng::Json> Lines(const fs::path& file) {
   std::ifstream in(file);
-  std::vector<nlohmann::json> out;
-  for (std::string l; std::getline(in, l);) out.push_back(nlohmann::json::parse(l));
+  std::vector<eng::Json> out;
+  for (std::string l; std::getline(in, l);) out.push_back(eng::Json::parse(l));
   return out;
 }
 
@@ -70,7 +70,7 @@ TEST(AnalyticsServiceTest, CollectorQueueSurvivesFailuresAndDropsOldestPastItsBo
   up = true;
   a.Log("design", "E5");
   ASSERT_EQ(batches.size(), 1u);
-  const auto batch = nlohmann::json::parse(batches[0]);
+  const auto batch = eng::Json::parse(batches[0]);
   ASSERT_EQ(batch.size(), 3u) << "the queue holds the newest three";
   EXPECT_EQ(batch[0]["name"], "E3");
   EXPECT_EQ(batch[2]["name"], "E5");
@@ -86,7 +86,7 @@ TEST(AnalyticsServiceTest, PostsToARealCollector) {
   EXPECT_TRUE(server.posts().empty());
   e.Send();
   ASSERT_EQ(server.posts().size(), 1u);
-  EXPECT_EQ(nlohmann::json::parse(server.posts()[0]).size(), 2u);
+  EXPECT_EQ(eng::Json::parse(server.posts()[0]).size(), 2u);
 }
 
 }  // namespace

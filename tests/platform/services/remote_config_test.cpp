@@ -10,7 +10,7 @@
 #include <fstream>
 #include <thread>
 
-#include "game_support/local_http_server.h"
+#include "platform/services/local_http_server.h"
 #include "platform/services/remote_config.h"
 #include "services_test_support.h"
 
