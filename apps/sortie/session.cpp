@@ -81,7 +81,8 @@ int Session::ReportAutoplay() {
   bool allWon = bot.done() && !bot.results().empty();
   int won = 0;
   for (const AutoplayResult& r : bot.results()) {
-    allWon = allWon && r.victory();
+    // A team deathmatch counts once it reached its end, whatever the result.
+    allWon = allWon && (r.tdm ? r.finished() : r.victory());
     won += r.victory() ? 1 : 0;
   }
   if (const MenuAutoplay* menu = menu_.get()) {

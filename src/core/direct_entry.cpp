@@ -7,6 +7,7 @@
 #include "mission/game_manager.h"
 #include "platform/engine/log.h"
 #include "services/ads_linker.h"
+#include "tdm/match_finding.h"
 
 namespace core {
 namespace {
@@ -50,6 +51,14 @@ bool EnterMission(eng::World& world, int mode, int episode, int mission) {
   holder->selectedMode = mode;
   holder->selectedEpisode = episode;
   holder->selectedMission = mission;
+  if (mode == 1) {
+    // A match is found first: the search screen fills both rosters and
+    // loads the battleground itself.
+    eng::SceneObject* finding = world.Instantiate(*world.Template(kMatchFindingTemplate));
+    if (auto* m = finding->GetComponent<MultiplayerHandlerScript>()) m->directEntry = true;
+    finding->SetActive(true);
+    return true;
+  }
   const std::string scene = MissionSceneFor(mode, episode);
   if (scene.empty()) {
     eng::log::Error("no gameplay scene for mode ", mode, ", episode ", episode);

@@ -15,6 +15,7 @@ inline constexpr const char* kHolderTemplate = "MMDataPersistenceHolder";
 inline constexpr const char* kSoundManagerTemplate = "SoundManager";
 inline constexpr const char* kLoadingScreenTemplate = "LoadingScreen";
 inline constexpr const char* kAdsLinkerTemplate = "AdsLinker";
+inline constexpr const char* kMatchFindingTemplate = "match_finding";
 
 // The scene a choice plays in: mode 0 the holder's entry 0 of
 // episodeSceneName, mode 2 the entry of `episode`; empty when there is none
@@ -30,7 +31,8 @@ class MissionChoiceError : public std::runtime_error {
 
 // mode 0 story, 1 team deathmatch, 2 environment missions; episode and
 // mission 0-based. Returns false, after logging why, when the choice has no
-// scene. The load takes effect at once outside a frame, else at its end.
+// scene. Team deathmatch (mode 1) opens the match search, which loads the
+// battleground `episode` (-1: a random one) once both teams are full. The load takes effect at once outside a frame, else at its end.
 // Throws MissionChoiceError for a mission or episode beyond the data (the
 // episode is checked once the scene is in, outside a frame), SceneLoadError
 // when the holder template holds no holder.

@@ -25,6 +25,8 @@
 #include "player/playerrotate.h"
 #include "player/raycastfire.h"
 #include "player/weaponselector.h"
+#include "tdm/dtm_manager_script.h"
+#include "tdm/tdm_results.h"
 
 namespace {
 
@@ -133,6 +135,11 @@ void AutoplayBot::UpdateResult() {
     mission_.Reset(gm);
     player_.Reset();
   }
+  if (gm->selectedMode() == 1) {
+    UpdateMatchResult();
+    if (result_.finished()) finishedAt_ = w.time().unscaledTime;
+    return;
+  }
   result_.kills = gm->totalKilledEnemies;
   result_.killTarget = gm->totalInLevelEnemy;
   result_.headshots = gm->totalHeadshot;
@@ -145,6 +152,28 @@ void AutoplayBot::UpdateResult() {
         result_.outcome = AutoplayResult::Outcome::Defeat;
   }
   if (result_.finished()) finishedAt_ = w.time().unscaledTime;
+}
+
+void AutoplayBot::UpdateMatchResult() {
+  eng::World& w = gameObject().world();
+  result_.tdm = true;
+  result_.gameTime = w.time().time - w.time().sceneLoadTime;
+  const DTMManagerScript* dtm = DTMManagerScript::Instance.get();
+  if (!dtm) return;
+  result_.blue = dtm->TeamAKills;
+  result_.red = dtm->TeamBKills;
+  for (const PlayerInfo& p : dtm->teamAplayersData)
+    if (p.playerID == DTMManagerScript::kPlayerPlace) {
+      result_.playerKills = p.playerKills;
+      result_.playerDeaths = p.playerDeaths;
+    }
+  // The match is over once its result panel has paid.
+  const auto* panel = w.FindObjectOfType<TDMVictoryDefeatScript>();
+  if (!panel || panel->coinsPaid < 0) return;
+  result_.coins = panel->coinsPaid;
+  result_.outcome = result_.blue > result_.red   ? AutoplayResult::Outcome::Victory
+                    : result_.blue < result_.red ? AutoplayResult::Outcome::Defeat
+                                                 : AutoplayResult::Outcome::Draw;
 }
 
 namespace {
@@ -175,6 +204,13 @@ bool Press(eng::World& w, const eng::SceneObject* button) {
 void AutoplayBot::AfterResult() {
   eng::World& w = gameObject().world();
   const double now = w.time().unscaledTime;
+  if (!recorded_ && result_.tdm) {
+    // A match: paid with its result; the panel returns to the menu on its own.
+    results_.push_back(result_);
+    recorded_ = true;
+    done_ = true;
+    return;
+  }
   if (!recorded_) {
     const bool won = result_.victory();
     const int paid = won ? PaidBy<MissionCompleteHandlerScript>(w) : PaidBy<MissionFailedHandlerScript>(w);

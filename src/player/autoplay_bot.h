@@ -79,6 +79,7 @@ class AutoplayBot : public eng::Component {
   // The double-reward video step of AfterResult; true while it still waits.
   bool WatchRewardVideo(eng::World& w, double now);
   bool FindPlayer();
+  void UpdateMatchResult();
   void UpdateResult();
   // After the mission's end: waits for the payment, records the mission and
   // presses "Next" or stops.

@@ -85,10 +85,8 @@ void raycastfire::firebullet(const player::Shot& shot) {
   }
   if (tag == "HitBox") {
     if (GM) GM->TriggerFloatingDamage(&hitObj, 0);
-    // A soldier's hit box learns who shot it, so its death counts for the player.
-    if (auto* box = hitObj.GetComponent<eng::SoldierHitBox>())
-      if (eng::SoldierHealth* health = box->myScript.get()) health->hitBy = playerID;
   }
+  MarkHit(hitObj);
   if (hit.rigidbody) hit.rigidbody->AddForceAtPosition(dir * force, hit.point);
 
   if (!TrySlowMotionShot(hit)) {
@@ -146,6 +144,13 @@ void raycastfire::PlaceImpact(eng::SceneObject* effect, const eng::RaycastHit& h
   copy->transform().SetParent(&HitTarget(hit), true);
 }
 
+void raycastfire::MarkHit(eng::SceneObject& hitObj) const {
+  // A soldier's hit box (the head's too) learns who hit it, so its death
+  // counts for the player whichever part or weapon it was.
+  if (auto* box = hitObj.GetComponent<eng::SoldierHitBox>())
+    if (eng::SoldierHealth* health = box->myScript.get()) health->hitBy = playerID;
+}
+
 void raycastfire::fireMelee() {
   const eng::Vec3 dir = SpreadDirection(kMeleeSpread);
   eng::RaycastHit hit;
@@ -153,6 +158,7 @@ void raycastfire::fireMelee() {
   // A companion is never hurt by the player, whatever the weapon.
   if (hit.object->layer() == kCompanionLayer) return;
   if (hit.rigidbody) hit.rigidbody->AddForceAtPosition(dir * kMeleeForce, hit.point);
+  MarkHit(*hit.object);
   HitTarget(hit).SendMessageUpwards("Damage", eng::Arg(kMeleeDamage));
   const std::string& tag = hit.object->tag();
   eng::SceneObject* effect = nullptr;

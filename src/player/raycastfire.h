@@ -76,6 +76,7 @@ class raycastfire : public eng::Component {
   eng::SceneObject* ImpactFor(const std::string& tag) const;
 
  private:
+  void MarkHit(eng::SceneObject& hitObj) const;
   // Ray from the view with a random spread of `spread` on the up and right axes.
   eng::Vec3 SpreadDirection(float spread);
   void PlaceImpact(eng::SceneObject* effect, const eng::RaycastHit& hit);

@@ -3,6 +3,11 @@
 #include "ai/player_companion_handler_script.h"
 #include "ai/tdm_enemy_controller.h"
 #include "core/saved_keys.h"
+#include "mission/game_manager.h"
+#include "mission/gp_ui_manager.h"
+#include "player/playercontroller.h"
+#include "player/raycastfire.h"
+#include "tdm/tdm_play.h"
 #include "platform/engine/world.h"
 #include "platform/kits/soldier_health.h"
 #include "platform/storage/prefs.h"
@@ -27,8 +32,71 @@ void DTMManagerScript::Start() {
   }
   for (const auto& o : objToDisable)
     if (o) o->SetActive(false);
+  if (const auto* play = gameObject().world().FindObjectOfType<TDMGamePlayHnadlerScript>()) {
+    teamAPos = play->teamAPlayerPos;
+    teamBPos = play->teamBPlayerPos;
+  }
   for (const auto& o : objToEnable)
     if (o) o->SetActive(true);
+  if (!OwnPlayer)
+    if (const GameManagerScript* gm = GameManagerScript::Instance.get()) OwnPlayer = gm->player;
+  // The player's shots carry its place in team A, so its kills are counted
+  // against its own roster entry.
+  if (eng::SceneObject* p = OwnPlayer.get())
+    for (raycastfire* gun : p->GetComponentsInChildren<raycastfire>(true)) gun->playerID = kPlayerPlace;
+  ApplyPlayerHealth();
+  StartCoroutine(StatusRoutine());
+}
+
+void DTMManagerScript::ApplyPlayerHealth() {
+  eng::SceneObject* p = OwnPlayer.get();
+  playercontroller* pc = p ? p->GetComponentInChildren<playercontroller>(true) : nullptr;
+  if (!pc) return;
+  pc->hitpoints = pc->maxhitpoints = playerHealth;
+  pc->playerHealthDiveder = healthDivider;
+}
+
+eng::Routine DTMManagerScript::StatusRoutine() {
+  eng::World& w = gameObject().world();
+  const auto pause = [&w] { return eng::Wait(static_cast<float>(w.random().Range(3, 5))); };
+  while (true) {
+    co_await pause();
+    if (eng::Text* t = statusTag.get()) {
+      t->SetText("50 KILLS TO WIN!");
+      t->SetColor(eng::Color(1, 1, 1, 1));
+    }
+    co_await pause();
+    const auto show = [this](const char* text, eng::Color colour) {
+      if (eng::Text* t = statusTag.get()) {
+        t->SetText(text);
+        t->SetColor(colour);
+      }
+    };
+    if (TeamAKills < TeamBKills) {
+      show("LOSING", eng::Color(1, 0, 0, 1));
+      ToSetWinningSideLogo(1);
+    } else if (TeamAKills > TeamBKills) {
+      show("WINNING", eng::Color(0, 1, 0, 1));
+      ToSetWinningSideLogo(0);
+    } else {
+      show("DRAW", eng::Color(1, 0.92f, 0.016f, 1));
+    }
+    co_await pause();
+  }
+}
+
+void DTMManagerScript::RePosMainPlayer() {
+  eng::World& w = gameObject().world();
+  if (eng::SceneObject* body = w.FindWithTag("DeadPlayer")) w.Destroy(body);
+  if (eng::Animator* a = damageScreen.get()) a->SetTrigger("isIdle");
+  if (invincibleObj) invincibleObj->SetActive(true);
+  if (GP_UIManagerScript* hud = GP_UIManagerScript::instance.get()) hud->ToSetTDMPlayerUI(true);
+  if (GameManagerScript* gm = GameManagerScript::Instance.get()) {
+    gm->ResetPlayerFPSPosition(RandomPoint(teamAPos));
+    gm->SwitchToFPSController();
+  }
+  // After the move: the player object is active again, so its controller is found.
+  ApplyPlayerHealth();
 }
 
 PlayerInfo* DTMManagerScript::FindMember(int team, int id) {
@@ -136,6 +204,7 @@ SORTIE_REGISTER(DTMManagerScript, SORTIE_FIELD(OwnPlayer), SORTIE_FIELD(playerHe
                 SORTIE_FIELD(statusTag), SORTIE_FIELD(teamAResultBar), SORTIE_FIELD(teamBResultBar),
                 SORTIE_FIELD(healthIncrementAmount), SORTIE_FIELD(invincibleObj), SORTIE_FIELD(victoryTAG),
                 SORTIE_FIELD(defeatTAG), SORTIE_FIELD(teamLogos), SORTIE_FIELD(victoryTag), SORTIE_FIELD(mainCanvas),
+                SORTIE_FIELD(damageScreen), SORTIE_FIELD(flags),
                 SORTIE_OP(IncreamntInTeamAKillsCounter), SORTIE_OP(IncreamntInTeamBKillsCounter),
                 SORTIE_OP(IncreamntInTeamADeathsCounter), SORTIE_OP(IncreamntInTeamBDeathsCounter),
                 SORTIE_OP(DoIncrementInTeamAKills), SORTIE_OP(DoIncrementInTeamBKills),

@@ -8,6 +8,8 @@
 #include "core/mm_data_persistence_holder.h"
 #include "core/player_info.h"
 #include "platform/engine/component.h"
+#include "platform/animation/animator.h"
+#include "platform/engine/routine.h"
 #include "platform/engine/world_static.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -20,6 +22,7 @@ class DTMManagerScript : public eng::Component {
   static constexpr float kResultDelay = 2;
   static constexpr float kRespawnDelay = 10;
   static constexpr float kPlayerRespawnDelay = 5;
+  static constexpr int kPlayerPlace = 1;  // the player's entry in the team A roster
 
   eng::Ref<eng::SceneObject> OwnPlayer;
   float playerHealth = 100;
@@ -59,13 +62,17 @@ class DTMManagerScript : public eng::Component {
   void RespawnPlayer();
   void EnableResultScreen();
   void ToSetWinningSideLogo(int team);
-  void RePosMainPlayer() {}
+  void RePosMainPlayer();
+  eng::Ref<eng::Animator> damageScreen;
+  std::vector<std::string> flags;  // sprite names
 
   // The roster entry of `team` (0 A, 1 B) whose playerID is `id`, or null.
   PlayerInfo* FindMember(int team, int id);
 
  private:
   void ShowTotal(int total, const eng::Ref<eng::Text>& text, const eng::Ref<eng::Image>& bar);
+  eng::Routine StatusRoutine();
+  void ApplyPlayerHealth();
   eng::Routine Respawn(eng::Ref<eng::SceneObject> tmpl, eng::Ref<eng::SceneObject> point, int id);
   eng::SceneObject* RandomPoint(const std::vector<eng::Ref<eng::SceneObject>>& points);
 };
