@@ -149,9 +149,9 @@ int main(int argc, char** argv) {
                  "The device clock stands at this local time for the run, as YYYY-MM-DDTHH:MM:SS (the daily "
                  "reward reads it)")
       ->check([](const std::string& v) { return app::ParseNow(v) ? std::string() : "expected YYYY-MM-DDTHH:MM:SS"; });
-  cli.add_option("--mode", o.mode, "Go straight into play: 0 story, 1 team deathmatch, 2 environment")
+  cli.add_option("--mode", o.mode, "Go straight into play: 0 story, 1 team deathmatch (through the match search), 2 environment")
       ->check(CLI::Range(0, 2));
-  cli.add_option("--episode", o.episode, "With --mode: episode (0-based)")->check(CLI::NonNegativeNumber);
+  cli.add_option("--episode", o.episode, "With --mode: episode (0-based); with --mode 1 the battleground (0 or 1)")->check(CLI::NonNegativeNumber);
   cli.add_option("--mission", o.mission, "With --mode: mission (0-based)")->check(CLI::NonNegativeNumber);
   cli.add_flag("--fullscreen", o.fullscreen, "Open the window full screen");
   cli.add_flag("--touch-controls", o.touchControls, "Draw the on-screen touch controls on the desktop too");

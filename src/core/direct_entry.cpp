@@ -55,7 +55,15 @@ bool EnterMission(eng::World& world, int mode, int episode, int mission) {
     // A match is found first: the search screen fills both rosters and
     // loads the battleground itself.
     eng::SceneObject* finding = world.Instantiate(*world.Template(kMatchFindingTemplate));
-    if (auto* m = finding->GetComponent<MultiplayerHandlerScript>()) m->directEntry = true;
+    auto* m = finding->GetComponent<MultiplayerHandlerScript>();
+    if (!m)
+      throw eng::SceneLoadError(world.scenes().assetRoot() + "/templates/" + kMatchFindingTemplate + ".json: object '" +
+                                finding->name() + "': no MultiplayerHandlerScript component");
+    if (episode < -1 || episode >= static_cast<int>(m->sceneNames.size())) {
+      world.Destroy(finding);
+      throw outOf("episode", episode, m->sceneNames.size());
+    }
+    m->directEntry = true;
     finding->SetActive(true);
     return true;
   }

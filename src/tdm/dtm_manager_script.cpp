@@ -8,6 +8,7 @@
 #include "player/playercontroller.h"
 #include "player/raycastfire.h"
 #include "tdm/tdm_play.h"
+#include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/kits/soldier_health.h"
 #include "platform/storage/prefs.h"
@@ -97,6 +98,7 @@ void DTMManagerScript::RePosMainPlayer() {
   }
   // After the move: the player object is active again, so its controller is found.
   ApplyPlayerHealth();
+  eng::log::Info("match: the player is back at a team A spawn point, protected");
 }
 
 PlayerInfo* DTMManagerScript::FindMember(int team, int id) {

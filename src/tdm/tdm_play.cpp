@@ -119,13 +119,16 @@ void TDMTimeHandlerScript::Start() {
   StartCoundownTimer();
 }
 
-void TDMTimeHandlerScript::StartCoundownTimer() { InvokeRepeating("UpdateTimer", 0, kRate); }
+void TDMTimeHandlerScript::StartCoundownTimer() {
+  CancelInvoke("UpdateTimer");  // started again: still one clock
+  InvokeRepeating("UpdateTimer", 0, kRate);
+}
 
 std::string TDMTimeHandlerScript::Format(float seconds) {
-  const int minutes = static_cast<int>(seconds / 60);
-  const int secs = static_cast<int>(std::lround(std::fmod(seconds, 60.0f)));
+  // Rounded as a whole first, so 59.6 s reads 01:00, never 00:60.
+  const long total = seconds > 0 ? std::lround(seconds) : 0;
   char out[32];
-  std::snprintf(out, sizeof out, "%02d:%02d", minutes, secs);
+  std::snprintf(out, sizeof out, "%02ld:%02ld", total / 60, total % 60);
   return out;
 }
 
@@ -137,7 +140,7 @@ void TDMTimeHandlerScript::UpdateTimer() {
   isThree = isThree || time_ <= 3;
   isTwo = isTwo || time_ <= 2;
   isOne = isOne || time_ <= 1;
-  if (eng::Text* t = timerText.get()) t->SetText(Format(time_ > 0 ? time_ : 0));
+  if (eng::Text* t = timerText.get()) t->SetText(Format(time_));
   if (time_ > 0) return;
   timesUp = true;
   CancelInvoke("UpdateTimer");

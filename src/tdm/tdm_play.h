@@ -89,7 +89,8 @@ class TDMTimeHandlerScript : public eng::Component {
   void Start() override;
   void StartCoundownTimer();
   void UpdateTimer();
-  // "09:41": whole minutes, then the seconds rounded, two digits each.
+  // "09:41": minutes and seconds of the time rounded to a whole second, two
+  // digits each; nothing below 00:00.
   static std::string Format(float seconds);
 };
 

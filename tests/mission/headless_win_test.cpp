@@ -14,6 +14,7 @@
 #include "mission/game_manager.h"
 #include "mission/gp_ui_manager.h"
 #include "platform/kits/soldier_health.h"
+#include "tdm/match_finding.h"
 
 namespace {
 
@@ -158,7 +159,13 @@ TEST_F(DirectEntryTest, MakesTheSurvivorsOnceAndSeedsAFreshStore) {
 }
 
 TEST_F(DirectEntryTest, ChoiceWithoutAGameplaySceneIsRefused) {
-  EXPECT_FALSE(core::EnterMission(world, 1, 0, 0)) << "battlegrounds come from match finding";
+  // A team deathmatch opens the match search, which loads the battleground.
+  EXPECT_THROW(core::EnterMission(world, 1, 2, 0), core::MissionChoiceError) << "two battlegrounds";
+  EXPECT_TRUE(core::EnterMission(world, 1, 0, 0));
+  const auto* search = world.FindObjectOfType<MultiplayerHandlerScript>();
+  ASSERT_NE(search, nullptr);
+  EXPECT_TRUE(search->isActiveAndEnabled());
+  world.Destroy(&search->gameObject());
   // Beyond the game's data: the holder's five environment entries and fifty
   // story missions are checked before any load, the story's five episode
   // areas once the gameplay scene is in.
