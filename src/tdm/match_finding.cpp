@@ -4,9 +4,10 @@
 
 #include "core/loading_screen.h"
 #include "core/saved_keys.h"
-#include "mission/optional_services.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "services/ads_wrapper_script.h"
+#include "services/remote_values.h"
 #include "platform/render/screen_recorder.h"
 #include "platform/storage/prefs.h"
 
@@ -122,7 +123,8 @@ void MultiplayerHandlerScript::StartGameplay() {
   if (started_) return;  // the button and the end of the count lead to one load
   started_ = true;
   eng::World& w = gameObject().world();
-  if (mission::HaveRemoteValues(w)) mission::CallAds(w, "MainMenuAds");
+  if (RemoteValues::Instance)
+    if (AdsWrapperScript* ads = AdsWrapperScript::Instance) ads->MainMenuAds();
   if (rEnv < 0 || rEnv >= static_cast<int>(sceneNames.size())) {
     eng::log::Error("match finding: no scene for battleground ", rEnv);
     return;

@@ -6,9 +6,10 @@
 #include "core/loading_screen.h"
 #include "core/mm_data_persistence_holder.h"
 #include "core/saved_keys.h"
-#include "mission/optional_services.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "services/ads_wrapper_script.h"
+#include "services/remote_values.h"
 #include "platform/render/screen_recorder.h"
 #include "platform/storage/prefs.h"
 #include "tdm/dtm_manager_script.h"
@@ -135,7 +136,8 @@ void TDMVictoryDefeatScript::BtnNextTDMMatch() {
   if (MMDataPersistenceHolderScript* h = MMDataPersistenceHolderScript::Instance.get()) h->isTDMNextMatch = true;
   if (LoadingScreen* l = LoadingScreen::instance.get()) l->ShowLoading([&w] { w.LoadScene("_MainMenu"); });
   else w.LoadScene("_MainMenu");
-  if (mission::HaveRemoteValues(w)) mission::CallAds(w, "MissionOverAds");
+  if (RemoteValues::Instance)
+    if (AdsWrapperScript* ads = AdsWrapperScript::Instance) ads->MissionOverAds();
 }
 
 void MultiplayerResultDesplayer::OnEnable() {
