@@ -7,8 +7,8 @@
 #
 #   tools/soak.sh N [JOBS]      # JOBS parallel runs (default 4, at most 4)
 #
-# Runs cycle through the five episodes and their first missions with a new
-# seed each; every tenth run is a match when --mode 1 can start one. Each run
+# Runs cycle through the five episodes, stepping through each one's 50
+# missions by seven, with a new seed each; every tenth run is a match when --mode 1 can start one. Each run
 # gets a fresh preference store. Builds build-sanitize first (the sortie
 # target only) unless SORTIE_SOAK_BUILD=0. Output and sanitizer logs stay in
 # $SORTIE_SOAK_DIR (default a new folder under /tmp); exits 1 when any run
@@ -76,7 +76,7 @@ for ((i = 0; i < n; ++i)); do
   if [ "$matches" = 1 ] && [ $((i % 10)) = 9 ]; then
     echo "$i 1 $(((i / 10) % 3)) 0 $((i + 1))"
   else
-    echo "$i 0 $((i % 5)) $(((i / 5) % 5)) $((i + 1))"
+    echo "$i 0 $((i % 5)) $(((i / 5 * 7) % 50)) $((i + 1))"
   fi
 done | xargs -P "$jobs" -L 1 bash -c 'run_one "$@"' _
 
@@ -96,5 +96,5 @@ for ((i = 0; i < n; ++i)); do
   if [ "$findings" -gt 0 ] || { [ "$status" != 0 ] && [ "$status" != 1 ]; }; then bad=$((bad + 1)); fi
 done
 won=$(cat "$out"/run-*/stdout | grep -c "^autoplay: victory" || true)
-echo "soak: $n runs ($won won), $total_findings sanitizer findings, $bad runs with findings or crashes, peak memory at most $peak_max MB; logs in $out"
+echo "soak: $n runs ($won won; team deathmatch $([ "$matches" = 1 ] && echo included || echo "not playable yet, skipped")), $total_findings sanitizer findings, $bad runs with findings or crashes, peak memory at most $peak_max MB; logs in $out"
 [ "$bad" = 0 ]
