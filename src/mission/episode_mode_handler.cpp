@@ -3,6 +3,7 @@
 #include "core/saved_keys.h"
 #include "mission/game_manager.h"
 #include "mission/gp_ui_manager.h"
+#include "mission/story_mode_handler.h"
 #include "ai/enemy_spawning_point_detector.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -36,6 +37,33 @@ void EpisodeModeHandler::OnEnable() {
   enemiesInSelectedLevel = ComputeBudget(stats, selectedLevelCount, gameObject().world().random());
   onHoldEnemies = enemiesInSelectedLevel;
   SpawnPlayerOnRandomPlace();
+  SetUpObjective(holder);
+}
+
+const char* EpisodeModeHandler::KindName(F_storyMode::StoryModeType mode, int mission) {
+  using F_storyMode::StoryModeType;
+  switch (mode) {
+    case StoryModeType::BombDiffuse: return "bomb";
+    case StoryModeType::CaptureFlag: return "flag";
+    case StoryModeType::RescueMission: return "rescue";
+    default: return IsBossMission(mission) ? "boss" : "waves";
+  }
+}
+
+void EpisodeModeHandler::SetUpObjective(const MMDataPersistenceHolderScript* holder) {
+  using F_storyMode::StoryModeType;
+  StoryModeType kind = StoryModeType::OtherMode;
+  if (holder && holder->selectedMode == 0 && selectedLevelCount >= 0 &&
+      selectedLevelCount < static_cast<int>(holder->Levels.size()))
+    kind = holder->Levels[static_cast<std::size_t>(selectedLevelCount)].type;
+  // The record may not have woken yet: this runs as the mission manager wakes.
+  StoryMode_handler* story = StoryMode_handler::Instance.get();
+  if (!story) story = gameObject().world().FindObjectOfType<StoryMode_handler>();
+  if (story) story->CurrentMode = kind;
+  // This area's objective zone plays only in the missions that have one.
+  const bool zone = kind == StoryModeType::BombDiffuse || kind == StoryModeType::CaptureFlag ||
+                    kind == StoryModeType::RescueMission;
+  if (eng::SceneObject* objective = gameObject().transform().Find("Objective")) objective->SetActive(zone);
 }
 
 eng::SceneObject* EpisodeModeHandler::RandomChild(eng::SceneObject* holder) {
@@ -78,7 +106,11 @@ bool EpisodeModeHandler::PlaceOneEnemy() {
   else point = RandomChild(SSpawnHolder.get());
   if (!point) point = &gameObject();
   GameManagerScript* gm = GM.get();
-  eng::SceneObject* tmpl = gm ? gm->GetRandomEnemy() : nullptr;
+  // A boss mission's last enemy is its commander.
+  eng::SceneObject* tmpl = nullptr;
+  if (gm && onHoldEnemies == 0 && IsBossMission(selectedLevelCount))
+    tmpl = gm->GetEnemyWithID(GameManagerScript::kBossTemplate);
+  if (!tmpl && gm) tmpl = gm->GetRandomEnemy();
   if (!tmpl) {
     eng::log::Warn("episode play: no enemy template; an enemy of the budget leaves the kill target");
     return false;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/mm_data_persistence_holder.h"
+#include "core/story_mode.h"
 #include "platform/engine/component.h"
 #include "platform/engine/random.h"
 #include "platform/engine/world_static.h"
@@ -50,9 +51,17 @@ class EpisodeModeHandler : public eng::Component {
   // `stats`) when the mission asks for a random count or has no data, else
   // the fixed count; more than 25 becomes a draw from 25..29.
   static int ComputeBudget(LevelStats* stats, int mission, eng::RandomSource& random);
+  // Every tenth mission (10, 20, ... counted from 1) ends with a boss as the
+  // last enemy of its budget.
+  static bool IsBossMission(int mission) { return mission >= 0 && mission % 10 == 9; }
+  // The kind the result line names: "bomb", "flag", "rescue", "boss" or "waves".
+  static const char* KindName(F_storyMode::StoryModeType mode, int mission);
 
  private:
   GP_UIManagerScript* Hud();
+  // The kind of the chosen mission from the holder's level list into the
+  // story record, and this area's objective zone shown when it has one.
+  void SetUpObjective(const MMDataPersistenceHolderScript* holder);
   // One enemy of the budget at a spawn point (a detected one, else a fallback
   // point, else this handler's own place). False when there is no enemy
   // template to copy.

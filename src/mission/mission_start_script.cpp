@@ -2,6 +2,7 @@
 
 #include "mission/episode_mode_handler.h"
 #include "mission/game_manager.h"
+#include "mission/story_objectives.h"
 
 void MissionStartScript::Start() {
   GameManagerScript* gm = GameManagerScript::Instance;
@@ -13,7 +14,10 @@ void MissionStartScript::Start() {
     if (point) gm->ResetPlayerFPSPosition(point);
     else episode->ResetPlayerPos_();
   }
-  if (startSpawning) gm->StartEnemySpawning();
+  if (!startSpawning) return;
+  // An objective mission opens with its cutscene, whose end releases the first wave.
+  CutsceneManager* cutscenes = CutsceneManager::Instance.get();
+  if (!cutscenes || !cutscenes->PlayForCurrentMode()) gm->StartEnemySpawning();
 }
 
 SORTIE_REGISTER(MissionStartScript, SORTIE_FIELD(placePlayer), SORTIE_FIELD(startSpawning))

@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "core/saved_keys.h"
+#include "mission/episode_mode_handler.h"
 #include "mission/game_manager.h"
 #include "mission/gp_ui_manager.h"
 #include "mission/mission_complete_handler.h"
 #include "mission/mission_failed_handler.h"
+#include "mission/story_mode_handler.h"
+#include "mission/story_objectives.h"
 #include "platform/engine/world.h"
 #include "platform/input/input_system.h"
 #include "platform/input/scripted_input.h"
@@ -92,6 +95,12 @@ eng::SceneObject* AutoplayBot::WeaponPickupInSight(const eng::Vec3& me) const {
   return best;
 }
 
+const mode_CaptureFlag* AutoplayBot::ObjectiveToHold(eng::World& w) {
+  const mode_CaptureFlag* zone = w.FindObjectOfType<mode_CaptureFlag>();
+  if (!zone || !zone->isActiveAndEnabled() || zone->fail_Compelet) return nullptr;
+  return zone;
+}
+
 AutoplayBot* AutoplayBot::Attach(eng::World& world) {
   eng::SceneObject* o = world.CreateObject("AutoplayBot");
   world.DontDestroyOnLoad(o);
@@ -144,6 +153,11 @@ void AutoplayBot::UpdateResult() {
   result_.killTarget = gm->totalInLevelEnemy;
   result_.headshots = gm->totalHeadshot;
   result_.gameTime = w.time().time - w.time().sceneLoadTime;
+  if (gm->soloMode())
+    if (const StoryMode_handler* story = StoryMode_handler::Instance.get()) {
+      const MMDataPersistenceHolderScript* holder = MMDataPersistenceHolderScript::Instance.get();
+      result_.kind = EpisodeModeHandler::KindName(story->CurrentMode, holder ? holder->selectedMission : 0);
+    }
   if (gm->victoryDeclared()) {
     result_.outcome = AutoplayResult::Outcome::Victory;
   } else if (GP_UIManagerScript* hud = GP_UIManagerScript::instance.get()) {
@@ -469,12 +483,21 @@ void AutoplayBot::Steer(float dt) {
   eng::SceneObject* pickup = !passive && (RunningDry(gun) || knife) ? WeaponPickupInSight(me) : nullptr;
   const bool fighting = tgt && tgt->visible && now - lastSeenTarget_ < 0.5 && !(pickup && (!gun || gun->currentammo <= 0));
 
-  // Where to go: a gun to pick up, the target, else the nearest enemy the bot knows of.
+  // A mission objective still to be won: the bot makes for its zone and
+  // holds it, fighting from there (a passive bot keeps away from it).
+  const mode_CaptureFlag* zone = passive ? nullptr : ObjectiveToHold(w);
+  const bool inZone = zone && std::hypot(zone->transform().position().x - me.x, zone->transform().position().z - me.z) < 1.5f;
+
+  // Where to go: a gun to pick up, the objective, the target, else the
+  // nearest enemy the bot knows of.
   eng::Vec3 goal = me;
   bool hasGoal = false;
   if (pickup) {
     goal = pickup->transform().position();
     hasGoal = true;
+  } else if (zone) {
+    goal = zone->transform().position();
+    hasGoal = !inZone;
   } else if (target_) {
     goal = lastTargetPos_;
     hasGoal = true;
@@ -548,7 +571,8 @@ void AutoplayBot::Steer(float dt) {
     const eng::Vec3 toT = Flat(tgt->body - me);
     const eng::Vec3 side(toT.z, 0, -toT.x);
     eng::Vec3 dir = side * strafe_ * 0.8f;
-    if (passive || dist > preferredRange * 1.6f) dir = along + side * strafe_ * 0.3f;
+    if (zone) dir = inZone ? eng::Vec3(0) : along;  // stepping out would restart the hold
+    else if (passive || dist > preferredRange * 1.6f) dir = along + side * strafe_ * 0.3f;
     else if (dist < preferredRange * 0.4f) dir -= toT;
     Move(dir, dt);
     return;
@@ -582,7 +606,9 @@ void AutoplayBot::Steer(float dt) {
     }
   }
 
-  if (now < unstickUntil_) {
+  if (inZone) {
+    Move(eng::Vec3(0), dt);
+  } else if (now < unstickUntil_) {
     Move(eng::Vec3(along.z, 0, -along.x) * unstickSide_ + along * 0.3f, dt);
   } else if (hasGoal) {
     Move(along, dt);

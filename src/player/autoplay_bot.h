@@ -28,6 +28,8 @@
 #include "platform/engine/component.h"
 #include "player/autoplay_result.h"
 
+class mode_CaptureFlag;
+
 class playercontroller;
 class playerrotate;
 class camerarotate;
@@ -90,6 +92,8 @@ class AutoplayBot : public eng::Component {
   void Look();  // refreshes enemies_
   bool Sees(const eng::Vec3& from, const eng::Vec3& point, const eng::SceneObject& root) const;
   void Steer(float dt);
+  // The objective zone of the mission while it is still to be won, else null.
+  static const mode_CaptureFlag* ObjectiveToHold(eng::World& w);
   void Move(const eng::Vec3& wanted, float dt);
   // `dir` bent away from the mines the bot has seen close by.
   eng::Vec3 AroundMines(eng::Vec3 dir) const;

@@ -1,0 +1,328 @@
+#include "mission/story_objectives.h"
+
+#include <cstdio>
+
+#include "core/mm_data_persistence_holder.h"
+#include "mission/episode_mode_handler.h"
+#include "mission/game_manager.h"
+#include "mission/gp_ui_manager.h"
+#include "mission/story_mode_handler.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+#include "ui/fill_bars.h"
+
+using F_storyMode::StoryModeType;
+
+namespace {
+
+// The task bar's elements: the defusal bar, the capture bar, the bomb timer panel.
+constexpr int kDefuseBar = 0;
+constexpr int kCaptureBar = 2;
+constexpr int kBombTimer = 3;
+
+bool IsPlayer(const eng::Collider& other) { return other.gameObject().CompareTag("Player"); }
+
+int SelectedMode() {
+  const MMDataPersistenceHolderScript* h = MMDataPersistenceHolderScript::Instance.get();
+  return h ? h->selectedMode : 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- objective zone
+
+StoryModeType mode_CaptureFlag::Mode() const {
+  const StoryMode_handler* story = StoryMode_handler::Instance.get();
+  return story ? story->CurrentMode : StoryModeType::OtherMode;
+}
+
+std::string mode_CaptureFlag::FormatTimer(float seconds) {
+  const int whole = seconds > 0 ? static_cast<int>(seconds) : 0;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d", whole / 60, whole % 60);
+  return buf;
+}
+
+void mode_CaptureFlag::ShowTask(int task, bool show) {
+  F_storyMode::UI_fillbar* bars = F_storyMode::UI_fillbar::instance.get();
+  if (!bars || task < 0 || task >= static_cast<int>(bars->tasks.size())) return;
+  if (show) {
+    bars->SetUI(task, 0, true);
+  } else if (eng::SceneObject* t = bars->tasks[static_cast<std::size_t>(task)].get()) {
+    t->SetActive(false);
+  }
+}
+
+void mode_CaptureFlag::Start() {
+  staytime = FlagStayTime;
+  capturetime = CaptureTime;
+  eng::World& w = gameObject().world();
+  eng::SceneObject* t = w.CreateObject("toast", &gameObject());
+  t->transform().SetSiblingIndex(0);
+  toast.Reset(t);
+  onecall.Reset(t->AddComponent<eng::AudioSource>());
+  eng::SceneObject* wire = w.CreateObject("wirecut diffuse sound", t);
+  wirecut.Reset(wire);
+  wirecutsound.Reset(wire->AddComponent<eng::AudioSource>());
+  toastsound.Reset(gameObject().AddComponent<eng::AudioSource>());
+  if (Mode() == StoryModeType::BombDiffuse) {
+    if (F_storyMode::UI_fillbar* bars = F_storyMode::UI_fillbar::instance.get();
+        bars && bars->tasks.size() > kBombTimer && bars->tasks[kBombTimer])
+      bars->tasks[kBombTimer]->SetActive(true);
+  }
+}
+
+void mode_CaptureFlag::Update() {
+  if (fail_Compelet || staytime <= 0) return;
+  // A mission already decided (its enemies all down, or the player dead)
+  // leaves the objective where it stands: a running timer must not turn a
+  // won mission into a lost one.
+  if (const GameManagerScript* gm = GameManagerScript::Instance.get(); gm && gm->victoryDeclared()) {
+    fail_Compelet = true;
+    ShowTask(kBombTimer, false);
+    return;
+  }
+  staytime -= gameObject().world().time().deltaTime;
+  const StoryModeType mode = Mode();
+  if (mode == StoryModeType::BombDiffuse) {
+    if (F_storyMode::UI_fillbar* bars = F_storyMode::UI_fillbar::instance.get();
+        bars && bars->tasks.size() > kBombTimer && bars->tasks[kBombTimer] &&
+        bars->tasks[kBombTimer]->transform().childCount() > 1)
+      if (auto* text = bars->tasks[kBombTimer]->transform().GetChild(1)->GetComponent<eng::Text>())
+        text->SetText(FormatTimer(staytime));
+  }
+  if (staytime <= 2) Lost();
+}
+
+void mode_CaptureFlag::Lost() {
+  fail_Compelet = true;
+  const int selected = SelectedMode();
+  if (selected != 0 && selected != 2) return;
+  if (Mode() == StoryModeType::BombDiffuse) {
+    ShowTask(kDefuseBar, false);
+    if (CutsceneManager* cut = CutsceneManager::Instance.get()) cut->BlastCutsceneplay();
+    else if (GP_UIManagerScript* hud = GP_UIManagerScript::instance.get()) hud->TriggerScreen(2, 0);
+    gameObject().SetActive(false);
+  } else if (GP_UIManagerScript* hud = GP_UIManagerScript::instance.get()) {
+    hud->TriggerScreen(2, 0);
+  }
+}
+
+void mode_CaptureFlag::OnTriggerEnter(eng::Collider& other) {
+  if (!IsPlayer(other) || fail_Compelet) return;
+  capturetime -= gameObject().world().time().deltaTime;
+  switch (Mode()) {
+    case StoryModeType::BombDiffuse:
+      if (onecall) onecall->PlayOneShot(diffusing);
+      if (wirecutsound) wirecutsound->PlayOneShot(bombwirecut);
+      ShowTask(kDefuseBar, true);
+      break;
+    case StoryModeType::RescueMission:
+      if (onecall) onecall->PlayOneShot(arecleared);
+      break;
+    case StoryModeType::CaptureFlag:
+      if (onecall) onecall->PlayOneShot(flagcapture);
+      ShowTask(kCaptureBar, true);
+      break;
+    default:
+      break;
+  }
+}
+
+void mode_CaptureFlag::OnTriggerStay(eng::Collider& other) {
+  if (!IsPlayer(other) || fail_Compelet) return;
+  capturetime -= gameObject().world().time().deltaTime;
+  if (capturetime <= 0) Won();
+}
+
+void mode_CaptureFlag::Won() {
+  const StoryModeType mode = Mode();
+  if (mode != StoryModeType::BombDiffuse && mode != StoryModeType::RescueMission &&
+      mode != StoryModeType::CaptureFlag)
+    return;  // the other kinds react only to the timer
+  fail_Compelet = true;
+  won_ = true;
+  if (GameManagerScript* gm = GameManagerScript::Instance.get()) gm->ShowVictory();
+  else if (EpisodeModeHandler* episode = EpisodeModeHandler::Instance.get()) episode->ShowVictoryTag();
+  if (mode == StoryModeType::BombDiffuse) {
+    if (toastsound) toastsound->PlayOneShot(bombdiffused);
+    ShowTask(kDefuseBar, false);
+    ShowTask(kBombTimer, false);
+  } else if (mode == StoryModeType::CaptureFlag) {
+    if (toastsound) toastsound->PlayOneShot(flagcapture);
+    ShowTask(kCaptureBar, false);
+  }
+}
+
+void mode_CaptureFlag::OnTriggerExit(eng::Collider& other) {
+  if (!IsPlayer(other) || fail_Compelet) return;
+  capturetime = CaptureTime;
+  if (Mode() == StoryModeType::BombDiffuse) {
+    ShowTask(kDefuseBar, false);
+    if (wirecutsound) wirecutsound->Stop();
+  } else if (Mode() == StoryModeType::CaptureFlag) {
+    ShowTask(kCaptureBar, false);
+  }
+}
+
+SORTIE_REGISTER(mode_CaptureFlag, SORTIE_FIELD(FlagStayTime), SORTIE_FIELD(CaptureTime), SORTIE_FIELD(staytime),
+                SORTIE_FIELD(capturetime), SORTIE_FIELD(fail_Compelet), SORTIE_FIELD(diffusing),
+                SORTIE_FIELD(bombwirecut), SORTIE_FIELD(bombexplosion), SORTIE_FIELD(bombdiffused),
+                SORTIE_FIELD(flagcapture), SORTIE_FIELD(arecleared), SORTIE_FIELD(wirecut), SORTIE_FIELD(toast),
+                SORTIE_FIELD(onecall), SORTIE_FIELD(toastsound), SORTIE_FIELD(wirecutsound))
+
+// ---------------------------------------------------------------- mission clock
+
+void TimeCalculatorScript::Update() { Advance(gameObject().world().time().deltaTime); }
+
+void TimeCalculatorScript::Advance(float dt) {
+  secondsCount += dt;
+  if (eng::Text* t = timerText.get())
+    t->SetText(std::to_string(minuteCount) + " : " + std::to_string(static_cast<int>(secondsCount)));
+  if (secondsCount >= 60) {
+    secondsCount = 0;
+    minuteCount += 1;
+  } else if (minuteCount >= 60) {
+    minuteCount = 0;
+    hourCount += 1;
+  }
+}
+
+SORTIE_REGISTER(TimeCalculatorScript, SORTIE_FIELD(timerText), SORTIE_FIELD(secondsCount), SORTIE_FIELD(minuteCount),
+                SORTIE_FIELD(hourCount))
+
+// ---------------------------------------------------------------- random blasts
+
+void TimerBombInstantiatorScript::Start() { StartCoroutine(Blasts()); }
+
+eng::Routine TimerBombInstantiatorScript::Blasts() {
+  eng::World& w = gameObject().world();
+  while (true) {
+    co_await eng::Wait(w.random().Range(5.0f, 10.0f));
+    std::vector<eng::SceneObject*> points;
+    for (const auto& p : explosionPoints)
+      if (p) points.push_back(p.get());
+    eng::SceneObject* tmpl = explosion.get();
+    if (!tmpl || points.empty()) continue;
+    eng::SceneObject* at = points[static_cast<std::size_t>(w.random().Range(0, static_cast<int>(points.size())))];
+    eng::SceneObject* blast = w.Instantiate(*tmpl, at->transform().position(), at->transform().rotation());
+    blast->SetActive(true);
+    blasts_ += 1;
+  }
+}
+
+SORTIE_REGISTER(TimerBombInstantiatorScript, SORTIE_FIELD(explosion), SORTIE_FIELD(explosionPoints))
+
+// ---------------------------------------------------------------- cutscenes
+
+F_storyMode::CutsceneData& CutsceneManager::Record(Kind k) {
+  switch (k) {
+    case Kind::Bomb: return BombDiffuseScene;
+    case Kind::Flag: return CaptureFlagScene;
+    case Kind::Rescue: return RescueScene;
+    case Kind::Blast: break;
+  }
+  return BombBlastScene;
+}
+
+void CutsceneManager::BombCutsceneplay() { Play(Kind::Bomb); }
+void CutsceneManager::FlagCutsceneplay() { Play(Kind::Flag); }
+void CutsceneManager::RescueCutsceneplay() { Play(Kind::Rescue); }
+void CutsceneManager::BlastCutsceneplay() { Play(Kind::Blast); }
+
+bool CutsceneManager::PlayForCurrentMode() {
+  const StoryMode_handler* story = StoryMode_handler::Instance.get();
+  switch (story ? story->CurrentMode : StoryModeType::OtherMode) {
+    case StoryModeType::BombDiffuse: BombCutsceneplay(); return true;
+    case StoryModeType::CaptureFlag: FlagCutsceneplay(); return true;
+    case StoryModeType::RescueMission: RescueCutsceneplay(); return true;
+    default: return false;
+  }
+}
+
+void CutsceneManager::Play(Kind k) {
+  F_storyMode::CutsceneData& rec = Record(k);
+  OnCutsceneCanvas(true);
+  ShowTextbyTyping(rec.TextOnScreen);
+  if (eng::SceneObject* scene = rec.Cutscene.get()) scene->SetActive(true);
+  StartCoroutine(Stop(k, rec.Play_Time));
+}
+
+void CutsceneManager::OnCutsceneCanvas(bool control) {
+  if (GP_UIManagerScript* hud = GP_UIManagerScript::instance.get()) hud->ToSetPlayerUI(!control);
+  if (eng::SceneObject* canvas = CutsceneCanvas.get()) canvas->SetActive(control);
+}
+
+void CutsceneManager::ShowTextbyTyping(std::string TexttoShow) {
+  if (typing_) StopCoroutine(typing_);
+  typing_ = StartCoroutine(Typing(std::move(TexttoShow)));
+}
+
+eng::Routine CutsceneManager::Typing(std::string text) {
+  if (eng::Text* t = CutsceneText.get()) t->SetText("");
+  std::string shown;
+  for (char c : text) {
+    shown += c;
+    if (eng::Text* t = CutsceneText.get()) t->SetText(shown);
+    co_await eng::NextFrame();
+    co_await eng::Wait(0.1f);
+  }
+}
+
+eng::Routine CutsceneManager::Stop(Kind k, float after) {
+  co_await eng::Wait(after);
+  End(k);
+}
+
+namespace {
+
+bool FailedScreenOpen() {
+  const GP_UIManagerScript* hud = GP_UIManagerScript::instance.get();
+  return hud && hud->Screens.size() > 2 && hud->Screens[2] && hud->Screens[2]->activeInHierarchy();
+}
+
+}  // namespace
+
+void CutsceneManager::LateUpdate() {
+  // The mission ended while a cutscene played (the player killed): the
+  // failed screen stops the game clock, so the cutscene would hang over it.
+  // It closes at once; the controls stay hidden and no wave follows.
+  eng::SceneObject* canvas = CutsceneCanvas.get();
+  if (!canvas || !canvas->activeSelf() || !FailedScreenOpen()) return;
+  StopAllCoroutines();
+  typing_ = {};
+  canvas->SetActive(false);
+  for (Kind k : {Kind::Bomb, Kind::Flag, Kind::Rescue, Kind::Blast})
+    if (eng::SceneObject* scene = Record(k).Cutscene.get()) scene->SetActive(false);
+}
+
+void CutsceneManager::End(Kind k) {
+  endings_ += 1;
+  OnCutsceneCanvas(false);
+  if (eng::SceneObject* scene = Record(k).Cutscene.get()) scene->SetActive(false);
+  if (k == Kind::Blast) {
+    if (GP_UIManagerScript* hud = GP_UIManagerScript::instance.get()) hud->TriggerScreen(2, 0);
+    return;
+  }
+  if (GameManagerScript* gm = GameManagerScript::Instance.get()) gm->SetEnemyCounter(1);
+  if (EpisodeModeHandler* episode = EpisodeModeHandler::Instance.get()) episode->SpawnEnemy();
+}
+
+void CutsceneManager::SkipCutscene() {
+  RescueScene.Play_Time = 0;
+  CaptureFlagScene.Play_Time = 0;
+  BombBlastScene.Play_Time = 0;
+  const StoryMode_handler* story = StoryMode_handler::Instance.get();
+  switch (story ? story->CurrentMode : StoryModeType::OtherMode) {
+    case StoryModeType::BombDiffuse: StartCoroutine(Stop(Kind::Bomb, BombDiffuseScene.Play_Time)); break;
+    case StoryModeType::CaptureFlag: StartCoroutine(Stop(Kind::Flag, 0)); break;
+    case StoryModeType::RescueMission: StartCoroutine(Stop(Kind::Rescue, 0)); break;
+    default: break;
+  }
+}
+
+SORTIE_REGISTER(CutsceneManager, SORTIE_FIELD(CaptureFlagScene), SORTIE_FIELD(BombDiffuseScene),
+                SORTIE_FIELD(RescueScene), SORTIE_FIELD(BombBlastScene), SORTIE_FIELD(CutsceneCanvas),
+                SORTIE_FIELD(CutsceneText), SORTIE_OP(BombCutsceneplay), SORTIE_OP(FlagCutsceneplay),
+                SORTIE_OP(RescueCutsceneplay), SORTIE_OP(BlastCutsceneplay), SORTIE_OP(SkipCutscene),
+                SORTIE_OP(OnCutsceneCanvas), SORTIE_OP(ShowTextbyTyping))

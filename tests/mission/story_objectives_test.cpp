@@ -1,0 +1,191 @@
+// Story objectives. The zone: standing CaptureTime seconds inside without
+// leaving wins (in the frame the stay reaches it), stepping out restarts the
+// hold from the full time, and its timer at 2 s or less loses; a bomb then
+// goes off (blast cutscene, then the failed screen). The mission clock shows
+// minutes " : " whole seconds. Cutscenes type their caption a character per
+// frame and 0.1 s, a skip runs the end steps at once and again when the
+// first play time runs out, and a cutscene outliving the player leaves the
+// controls hidden and releases no wave. Driven in the real gameplay scene.
+#include <gtest/gtest.h>
+
+#include "core/direct_entry.h"
+#include "game_support/game_fixture.h"
+#include "mission/episode_mode_handler.h"
+#include "mission/game_manager.h"
+#include "mission/gp_ui_manager.h"
+#include "mission/story_mode_handler.h"
+#include "mission/story_objectives.h"
+#include "platform/physics/collider.h"
+#include "player/autoplay_bot.h"
+#include "player/playercontroller.h"
+
+namespace {
+
+using F_storyMode::StoryModeType;
+
+// Story missions (0-based) of each kind in the holder's level list.
+constexpr int kBombMission = 3;
+constexpr int kFlagMission = 5;
+constexpr int kRescueMission = 7;
+
+class StoryObjectives : public gametest::GameTest {
+ protected:
+  void Enter(int mission, int episode = 0) {
+    ASSERT_TRUE(core::EnterMission(world, 0, episode, mission));
+    Frame();
+    zone = world.FindObjectOfType<mode_CaptureFlag>();
+    cutscenes = CutsceneManager::Instance.get();
+    hud = GP_UIManagerScript::instance.get();
+    ASSERT_NE(hud, nullptr);
+    player = world.FindWithTag("Player");
+    ASSERT_NE(player, nullptr);
+    playerCollider = player->GetComponent<eng::Collider>();
+  }
+  bool FailedOpen() const { return hud->Screens[2] && hud->Screens[2]->activeInHierarchy(); }
+  // One frame of `dt` with the player inside the zone (its first frame is the entry).
+  void Inside(float dt, bool first) {
+    world.Step(dt);
+    if (first) zone->OnTriggerEnter(*playerCollider);
+    else zone->OnTriggerStay(*playerCollider);
+  }
+
+  mode_CaptureFlag* zone = nullptr;
+  CutsceneManager* cutscenes = nullptr;
+  GP_UIManagerScript* hud = nullptr;
+  eng::SceneObject* player = nullptr;
+  eng::Collider* playerCollider = nullptr;
+};
+
+TEST_F(StoryObjectives, EachKindHasItsZoneAndWavesHaveNone) {
+  const struct {
+    int mission;
+    StoryModeType kind;
+    const char* name;
+  } cases[] = {{0, StoryModeType::OtherMode, "waves"},
+               {kBombMission, StoryModeType::BombDiffuse, "bomb"},
+               {kFlagMission, StoryModeType::CaptureFlag, "flag"},
+               {kRescueMission, StoryModeType::RescueMission, "rescue"},
+               {9, StoryModeType::OtherMode, "boss"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Enter(c.mission, 2);
+    EXPECT_EQ(StoryMode_handler::Instance->CurrentMode, c.kind);
+    EXPECT_EQ(zone != nullptr, c.kind != StoryModeType::OtherMode) << "the zone is shown only in objective missions";
+    EXPECT_STREQ(EpisodeModeHandler::KindName(c.kind, c.mission), c.name);
+  }
+}
+
+TEST_F(StoryObjectives, HoldRestartsAfterLeavingAndWinsInTheFrameItCompletes) {
+  Enter(kFlagMission);
+  ASSERT_NE(zone, nullptr);
+  const float dt = 0.25f;
+  // 1.5 s inside, out, back in: the hold starts again from the full 2 s.
+  for (int i = 0; i < 6; ++i) Inside(dt, i == 0);
+  EXPECT_FALSE(zone->won());
+  zone->OnTriggerExit(*playerCollider);
+  EXPECT_FLOAT_EQ(zone->capturetime, zone->CaptureTime);
+  for (int i = 0; i < 7; ++i) Inside(dt, i == 0);
+  EXPECT_FALSE(zone->won()) << "1.75 s of the new hold is not enough";
+  Inside(dt, false);
+  EXPECT_TRUE(zone->won()) << "the 2 s are reached in this frame";
+  EXPECT_TRUE(zone->fail_Compelet);
+  EXPECT_TRUE(GameManagerScript::Instance->victoryDeclared());
+  // Leaving after the win changes nothing.
+  zone->OnTriggerExit(*playerCollider);
+  EXPECT_LE(zone->capturetime, 0);
+}
+
+TEST_F(StoryObjectives, BombTimerRunsOutIntoTheBlastAndTheFailedScreen) {
+  Enter(kBombMission);
+  ASSERT_NE(zone, nullptr);
+  EXPECT_EQ(mode_CaptureFlag::FormatTimer(zone->FlagStayTime), "05:00");
+  EXPECT_EQ(mode_CaptureFlag::FormatTimer(61.9f), "01:01");
+  // Kept away from the zone, and alive, until the timer is nearly out.
+  zone->staytime = 4;
+  auto* pc = player->GetComponent<playercontroller>();
+  auto alive = [&] { if (pc) pc->hitpoints = pc->maxhitpoints; };
+  while (zone->staytime > 2.05f) {
+    alive();
+    Frame();
+  }
+  EXPECT_FALSE(zone->fail_Compelet) << "above 2 s the bomb still ticks";
+  for (int i = 0; i < 6 && !zone->fail_Compelet; ++i) Frame();
+  ASSERT_TRUE(zone->fail_Compelet);
+  EXPECT_FALSE(zone->won());
+  EXPECT_FALSE(zone->gameObject().activeSelf()) << "the zone is switched off by the blast";
+  EXPECT_TRUE(cutscenes->CutsceneCanvas->activeSelf()) << "the blast cutscene plays";
+  EXPECT_FALSE(FailedOpen()) << "the failed screen waits for the cutscene";
+  const float blast = cutscenes->BombBlastScene.Play_Time;
+  for (float t = 0; t < blast + 0.5f; t += 1 / 60.f) {
+    alive();
+    Frame();
+  }
+  EXPECT_TRUE(FailedOpen());
+  EXPECT_FALSE(GameManagerScript::Instance->victoryDeclared());
+}
+
+TEST_F(StoryObjectives, WonMissionFreezesTheTimer) {
+  Enter(kRescueMission);
+  ASSERT_NE(zone, nullptr);
+  GameManagerScript::Instance->ShowVictory();  // every enemy down before the zone was cleared
+  zone->staytime = 2.1f;
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_FALSE(FailedOpen()) << "a won mission must not fail on the zone's timer";
+}
+
+TEST_F(StoryObjectives, CaptionTypesOneCharacterAboutEveryTenthOfASecond) {
+  Enter(0);
+  eng::Text* caption = cutscenes->CutsceneText.get();
+  ASSERT_NE(caption, nullptr);
+  cutscenes->ShowTextbyTyping("GO");
+  Frame();
+  EXPECT_EQ(caption->text, "G");
+  RunFor(0.05f);
+  EXPECT_EQ(caption->text, "G");
+  RunFor(0.1f);
+  EXPECT_EQ(caption->text, "GO");
+}
+
+TEST_F(StoryObjectives, SkipRunsTheEndStepsAtOnceAndAgainLater) {
+  Enter(kRescueMission);
+  const float playTime = cutscenes->RescueScene.Play_Time;
+  ASSERT_GT(playTime, 1);
+  const int before = cutscenes->endings();  // the mission opened with this cutscene
+  RunFor(0.5f);
+  cutscenes->SkipCutscene();
+  Frame();
+  EXPECT_EQ(cutscenes->endings(), before + 1);
+  EXPECT_FALSE(cutscenes->CutsceneCanvas->activeSelf());
+  EXPECT_EQ(cutscenes->RescueScene.Play_Time, 0);
+  RunFor(playTime);
+  EXPECT_EQ(cutscenes->endings(), before + 2) << "the first stop routine still runs out";
+}
+
+TEST_F(StoryObjectives, CutsceneEndingAfterThePlayersDeathReleasesNothing) {
+  Enter(kBombMission);
+  ASSERT_TRUE(cutscenes->CutsceneCanvas->activeSelf());
+  hud->TriggerScreen(2, 0);  // the player died during the cutscene
+  RunFor(0.5f);
+  ASSERT_TRUE(FailedOpen());
+  EXPECT_FALSE(cutscenes->CutsceneCanvas->activeSelf()) << "closed under the failed screen";
+  const int alive = EpisodeModeHandler::Instance->aliveEnemies;
+  world.time().timeScale = 1;  // even were the clock running on
+  RunFor(cutscenes->BombDiffuseScene.Play_Time + 0.5f);
+  EXPECT_EQ(EpisodeModeHandler::Instance->aliveEnemies, alive) << "no wave after the mission ended";
+  for (const auto& c : hud->controllerUI)
+    if (c) {
+      EXPECT_FALSE(c->activeSelf()) << "controls stay hidden under the failed screen";
+    }
+}
+
+TEST(MissionClock, ShowsMinutesAndWholeSeconds) {
+  eng::World world{1};
+  auto* clock = world.CreateObject("Clock")->AddComponent<TimeCalculatorScript>();
+  auto* text = world.CreateObject("Text")->AddComponent<eng::Text>();
+  clock->timerText.Reset(text);
+  for (int i = 0; i < 123; ++i) clock->Advance(0.5f);  // 61.5 s
+  EXPECT_EQ(clock->minuteCount, 1);
+  EXPECT_EQ(text->text, "1 : 1");
+}
+
+}  // namespace
