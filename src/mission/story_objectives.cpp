@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "ai/follow_ai.h"
 #include "core/mm_data_persistence_holder.h"
 #include "mission/episode_mode_handler.h"
 #include "mission/game_manager.h"
@@ -65,6 +66,9 @@ void mode_CaptureFlag::Start() {
   wirecut.Reset(wire);
   wirecutsound.Reset(wire->AddComponent<eng::AudioSource>());
   toastsound.Reset(gameObject().AddComponent<eng::AudioSource>());
+  // The hostage waits in the zone of a rescue mission only.
+  if (eng::SceneObject* hostage = transform().Find("Hostage"))
+    hostage->SetActive(Mode() == StoryModeType::RescueMission);
   if (Mode() == StoryModeType::BombDiffuse) {
     if (F_storyMode::UI_fillbar* bars = F_storyMode::UI_fillbar::instance.get();
         bars && bars->tasks.size() > kBombTimer && bars->tasks[kBombTimer])
@@ -144,6 +148,12 @@ void mode_CaptureFlag::Won() {
   won_ = true;
   if (GameManagerScript* gm = GameManagerScript::Instance.get()) gm->ShowVictory();
   else if (EpisodeModeHandler* episode = EpisodeModeHandler::Instance.get()) episode->ShowVictoryTag();
+  if (mode == StoryModeType::RescueMission) {
+    // Freed: the hostage follows the player out.
+    if (eng::SceneObject* hostage = transform().Find("Hostage"))
+      if (auto* follow = hostage->GetComponent<FollowAi_Sctipt>())
+        follow->Player.Reset(gameObject().world().FindWithTag("Player"));
+  }
   if (mode == StoryModeType::BombDiffuse) {
     if (toastsound) toastsound->PlayOneShot(bombdiffused);
     ShowTask(kDefuseBar, false);

@@ -10,6 +10,7 @@
 
 #include "core/direct_entry.h"
 #include "game_support/game_fixture.h"
+#include "ai/follow_ai.h"
 #include "mission/episode_mode_handler.h"
 #include "mission/game_manager.h"
 #include "mission/gp_ui_manager.h"
@@ -24,9 +25,9 @@ namespace {
 using F_storyMode::StoryModeType;
 
 // Story missions (0-based) of each kind in the holder's level list.
-constexpr int kBombMission = 3;
-constexpr int kFlagMission = 5;
-constexpr int kRescueMission = 7;
+constexpr int kBombMission = 4;
+constexpr int kFlagMission = 6;
+constexpr int kRescueMission = 8;
 
 class StoryObjectives : public gametest::GameTest {
  protected:
@@ -186,6 +187,35 @@ TEST(MissionClock, ShowsMinutesAndWholeSeconds) {
   for (int i = 0; i < 123; ++i) clock->Advance(0.5f);  // 61.5 s
   EXPECT_EQ(clock->minuteCount, 1);
   EXPECT_EQ(text->text, "1 : 1");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StoryObjectives, RescuedHostageFollowsThePlayerAndStopsCloseBy) {
+  Enter(kRescueMission, 1);
+  ASSERT_NE(zone, nullptr);
+  eng::SceneObject* hostage = zone->transform().Find("Hostage");
+  ASSERT_NE(hostage, nullptr);
+  auto* follow = hostage->GetComponent<FollowAi_Sctipt>();
+  EXPECT_FALSE(follow->Player) << "held until the zone is cleared";
+  for (int i = 0; i < 12; ++i) Inside(0.25f, i == 0);
+  ASSERT_TRUE(zone->won());
+  ASSERT_EQ(follow->Player.get(), player);
+  // The player walks off; the hostage comes after it and stops within reach.
+  player->transform().SetPosition(zone->transform().position() + eng::Vec3(0, 0, -8));
+  const eng::Vec3 from = hostage->transform().position();
+  RunFor(6);
+  const float left = glm::length(player->transform().position() - hostage->transform().position());
+  EXPECT_LT(left, glm::length(player->transform().position() - from) - 3) << "it closed in";
+  EXPECT_LE(follow->NPC->speed, 0.0f + (left > follow->StopDistance ? 3.5f : 0.0f));
+}
+
+TEST_F(StoryObjectives, HostageOnlyInRescueMissions) {
+  Enter(kBombMission);
+  ASSERT_NE(zone, nullptr);
+  EXPECT_FALSE(zone->transform().Find("Hostage")->activeSelf());
 }
 
 }  // namespace
