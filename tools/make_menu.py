@@ -319,9 +319,6 @@ def play_screen(m):
         if mode == 0:
             bars.append(bar(card, "Progress", (0.5, 0), (0, 70), (280, 18)))
             percents.append(label(card, "Percent", "0%", 18, GOLD, (0.5, 0), (0, 100), (200, 24)))
-        if mode == 1:
-            tag = panel(card, "Coming", (0.5, 0), (0, 80), (260, 44), RED)
-            label(tag, "Label", "COMING SOON", 22, WHITE, fill=True, bold=True)
         cards.append(card)
     s.add("ModeSelectionScript", modeIsSelected=highlights, ObjToDisable=[])
     s.add("MM_ModeSelect", Modes=[cards[0]], modeBars=bars, modePercents=percents, modeMarkers=[],
@@ -693,30 +690,45 @@ def free_coins_screen(m, refs):
 def team_screens(m):
     s = m.screen(7, "TeamBattleground")
     title(s, "TEAM DEATHMATCH", "Choose a battleground")
-    for i, name in enumerate(["DOCKYARD", "DESERT TOWN", "SNOW FORT"]):
-        c = panel(s, "Ground_%d" % (i + 1), (0.5, 0.5), (-380 + i * 380, -10), (340, 300), CARD)
-        icon(c, "Icon", "icon_flag", (0.5, 1), (0, -90), (90, 90), DIM)
-        label(c, "Name", name, 26, WHITE, (0.5, 0.5), (0, -20), (320, 40), bold=True)
-        label(c, "Soon", "COMING SOON", 20, [1, 0.55, 0.4, 1], (0.5, 0), (0, 50), (320, 30), bold=True)
-    button(s, "FindMatch", "FIND MATCH", m.op("OnBtnPlayClick"), (0.5, 0), (0, 70), (380, 84), GREY, 28)
+    s.add("TDMBattleGroundSelectionScript")
+    grounds = [("DEPOT", "Crates and three lanes"), ("CANAL YARD", "A warehouse splits the field")]
+    for i, (name, desc) in enumerate(grounds):
+        c = panel(s, "Ground_%d" % (i + 1), (0.5, 0.5), (-220 + i * 440, -10), (380, 300), CARD)
+        c.add("Button", onClick=[bind(s, "OnBtnEnvironmentClick", i, "TDMBattleGroundSelectionScript")])
+        icon(c, "Icon", "icon_flag", (0.5, 1), (0, -90), (90, 90), RED if i == 0 else BLUE)
+        label(c, "Name", name, 26, WHITE, (0.5, 0.5), (0, -20), (360, 40), bold=True)
+        label(c, "Text", desc, 19, DIM, (0.5, 0), (0, 50), (360, 30))
+    button(s, "FindMatch", "ANY BATTLEGROUND", [bind(s, "OnBtnEnvironmentClick", -1, "TDMBattleGroundSelectionScript")],
+           (0.5, 0), (0, 70), (420, 84), GREEN, 28)
     back_button(s, m.go(16))
 
+    # The match search: both teams revealed, a count from 10, then the battleground.
     s = m.screen(8, "TeamScreen")
     title(s, "TEAM DEATHMATCH", "Five against five")
+    names = [[], []]
     for k, (name, color) in enumerate([("BLUE TEAM", BLUE), ("RED TEAM", RED)]):
         col = panel(s, "Team%d" % k, (0.5, 0.5), (-300 + k * 600, -20), (520, 420), DARK)
         head = panel(col, "Head", (0.5, 1), (0, -36), (500, 56), color)
         label(head, "Label", name, 26, WHITE, fill=True, bold=True)
         for i in range(5):
-            label(col, "Slot%d" % i, "waiting for a soldier", 20, DIM, (0.5, 1), (0, -100 - i * 56), (460, 40))
-    label(s, "Soon", "Match finding opens with the team deathmatch update.", 22, [1, 0.6, 0.4, 1], (0.5, 0),
-          (0, 140), (900, 36))
-    button(s, "Home", "HOME", m.go(0), (0.5, 0), (0, 70), (300, 70), GREY, 26, icon_sprite="icon_home")
+            names[k].append(label(col, "Slot%d" % i, "", 24, WHITE, (0.5, 1), (0, -100 - i * 56), (460, 40),
+                                  bold=True, active=False))
+    finding = label(s, "Finding", "Finding Match.", 30, GOLD, (0.5, 0), (0, 140), (900, 40), bold=True)
+    count = label(s, "Count", "", 40, GOLD, (0.5, 0), (0, 140), (200, 50), bold=True)
+    start = button(s, "Start", "START", [bind(s, "BtnStartOnClick", cls="MultiplayerHandlerScript")], (0.5, 0),
+                   (0, 70), (300, 70), GREEN, 26)
+    bots = ["Viper", "Nomad", "Ghost", "Falcon", "Rook", "Blaze", "Hunter", "Shade", "Raven", "Titan", "Cobra",
+            "Drift", "Echo", "Jackal", "Lynx", "Mako", "Onyx", "Pike", "Quill", "Storm", "Talon", "Wolf", "Zephyr",
+            "Bishop", "Crow"]
+    s.add("MultiplayerHandlerScript",
+          BOTS=[{"playerID": i, "playerName": n, "playerKills": 0, "playerDeaths": 0} for i, n in enumerate(bots)],
+          findingMatchObj=finding, findingMatchText=finding, teamBluePlayersName=names[0],
+          teamRedPlayersName=names[1], btnStart=start, countDown=count, sceneNames=["GamePlay", "GamePlay"])
+    back_button(s, m.go(7))
 
     s = m.screen(15, "NextMatch")
     title(s, "NEXT MATCH", "Ready for another round?")
-    label(s, "Soon", "The next team match opens with the team deathmatch update.", 24, DIM, (0.5, 0.5), (0, 0),
-          (900, 40))
+    button(s, "Again", "FIND A MATCH", m.go(7), (0.5, 0.5), (0, 0), (380, 84), GREEN, 28)
     button(s, "Home", "HOME", m.go(0), (0.5, 0), (0, 90), (300, 70), GREY, 26, icon_sprite="icon_home")
     back_button(s, m.op("BtnOnBackClickGeneric"))
 

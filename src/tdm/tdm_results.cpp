@@ -6,6 +6,7 @@
 #include "core/loading_screen.h"
 #include "core/mm_data_persistence_holder.h"
 #include "core/saved_keys.h"
+#include "menu/main_menu_handler.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "services/ads_wrapper_script.h"
@@ -159,3 +160,15 @@ SORTIE_REGISTER(TDMVictoryDefeatScript, SORTIE_FIELD(taG), SORTIE_FIELD(tagsSpri
                 SORTIE_FIELD(loadingBar), SORTIE_FIELD(isWin), SORTIE_OP(BtnNextTDMMatch), SORTIE_OP(EnableNextT),
                 SORTIE_OP(EnableWinnerData))
 SORTIE_REGISTER(MultiplayerResultDesplayer, SORTIE_FIELD(teamATM), SORTIE_FIELD(teamBTM))
+
+void TDMBattleGroundSelectionScript::Start() {
+  if (!mdph) mdph = MMDataPersistenceHolderScript::Instance.get();
+}
+
+void TDMBattleGroundSelectionScript::OnBtnEnvironmentClick(int envID) {
+  if (!mdph) mdph = MMDataPersistenceHolderScript::Instance.get();
+  if (MMDataPersistenceHolderScript* h = mdph.get()) h->selectedEpisode = envID;
+  if (MainMenuHandler* menu = MainMenuHandler::instance.get()) menu->TriggerScreenByID(kMatchSearchScreen);
+}
+
+SORTIE_REGISTER(TDMBattleGroundSelectionScript, SORTIE_FIELD(mdph), SORTIE_OP(OnBtnEnvironmentClick))

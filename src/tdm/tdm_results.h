@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/mm_data_persistence_holder.h"
 #include "core/player_info.h"
 #include "platform/engine/component.h"
 #include "platform/engine/routine.h"
@@ -78,4 +79,17 @@ class MultiplayerResultDesplayer : public eng::Component {
  public:
   eng::Ref<eng::Text> teamATM, teamBTM;
   void OnEnable() override;
+};
+
+// The battleground choice before a match: stores the choice (-1: any) and
+// opens the match search.
+class TDMBattleGroundSelectionScript : public eng::Component {
+  SORTIE_COMPONENT(TDMBattleGroundSelectionScript, eng::Component)
+ public:
+  static constexpr int kMatchSearchScreen = 8;
+
+  eng::Ref<MMDataPersistenceHolderScript> mdph;
+
+  void Start() override;
+  void OnBtnEnvironmentClick(int envID);
 };

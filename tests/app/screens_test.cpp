@@ -87,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"mission", "--autoplay --mode 0 --episode 0 --mission 0 --seed 1",
                    {"hud.png", "pause.png", "settings.png", "kill-feed.png", "victory.png", "mission-complete.png"}},
         RecordCase{"lost_mission", "--autoplay --passive-after 1 --mode 0 --episode 0 --mission 0 --seed 1",
-                   {"hud.png", "pause.png", "kill-feed.png", "mission-failed.png"}, 1}),
+                   {"hud.png", "pause.png", "kill-feed.png", "mission-failed.png"}, 1},
+        // A team deathmatch: the match search, the HUD with both team counters, the result panel.
+        RecordCase{"tdm", "--autoplay --mode 1 --seed 1", {"match-search.png", "hud.png", "tdm-result.png"}}),
     [](const testing::TestParamInfo<RecordCase>& i) { return std::string(i.param.name); });
 
 TEST(ScreensOption, KeepsTheHeadlessResultLine) {
