@@ -285,7 +285,9 @@ write("tdm_match", match,
 BOTS = ["Viper", "Nomad", "Ghost", "Falcon", "Rook", "Blaze", "Hunter", "Shade", "Raven", "Titan", "Cobra",
         "Drift", "Echo", "Jackal", "Lynx", "Mako", "Onyx", "Pike", "Quill", "Storm", "Talon", "Wolf", "Zephyr",
         "Bishop", "Crow"]
-FLAGS = ["flag_%d" % i for i in range(12)]
+# The menu's flag sprites (tools/make_menu.py draws the same names).
+FLAGS = ["flag_us", "flag_fr", "flag_de", "flag_it", "flag_es", "flag_nl", "flag_be", "flag_ie", "flag_pl",
+         "flag_ua", "flag_se", "flag_fi", "flag_dk", "flag_no", "flag_jp", "flag_in"]
 
 
 def search_rows(name, x, color):

@@ -705,7 +705,7 @@ def team_screens(m):
     # The match search: both teams revealed, a count from 10, then the battleground.
     s = m.screen(8, "TeamScreen")
     title(s, "TEAM DEATHMATCH", "Five against five")
-    names = [[], []]
+    names, flags = [[], []], []
     for k, (name, color) in enumerate([("BLUE TEAM", BLUE), ("RED TEAM", RED)]):
         col = panel(s, "Team%d" % k, (0.5, 0.5), (-300 + k * 600, -20), (520, 420), DARK)
         head = panel(col, "Head", (0.5, 1), (0, -36), (500, 56), color)
@@ -713,6 +713,7 @@ def team_screens(m):
         for i in range(5):
             names[k].append(label(col, "Slot%d" % i, "", 24, WHITE, (0.5, 1), (0, -100 - i * 56), (460, 40),
                                   bold=True, active=False))
+            flags.append(icon(col, "Flag%d" % i, FLAGS[0], (0, 1), (50, -100 - i * 56), (48, 30), WHITE))
     finding = label(s, "Finding", "Finding Match.", 30, GOLD, (0.5, 0), (0, 140), (900, 40), bold=True)
     count = label(s, "Count", "", 40, GOLD, (0.5, 0), (0, 140), (200, 50), bold=True)
     start = button(s, "Start", "START", [bind(s, "BtnStartOnClick", cls="MultiplayerHandlerScript")], (0.5, 0),
@@ -722,6 +723,7 @@ def team_screens(m):
             "Bishop", "Crow"]
     s.add("MultiplayerHandlerScript",
           BOTS=[{"playerID": i, "playerName": n, "playerKills": 0, "playerDeaths": 0} for i, n in enumerate(bots)],
+          RandomImages=FLAGS, AssingingImages=flags,
           findingMatchObj=finding, findingMatchText=finding, teamBluePlayersName=names[0],
           teamRedPlayersName=names[1], btnStart=start, countDown=count, sceneNames=["GamePlay", "GamePlay"])
     back_button(s, m.go(7))
