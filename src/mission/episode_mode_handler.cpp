@@ -64,6 +64,9 @@ void EpisodeModeHandler::SetUpObjective(const MMDataPersistenceHolderScript* hol
   const bool zone = kind == StoryModeType::BombDiffuse || kind == StoryModeType::CaptureFlag ||
                     kind == StoryModeType::RescueMission;
   if (eng::SceneObject* objective = gameObject().transform().Find("Objective")) objective->SetActive(zone);
+  // A boss mission also brings reinforcements on a kill count and paratroopers.
+  if (eng::SceneObject* boss = gameObject().transform().Find("Boss"))
+    boss->SetActive(holder && holder->selectedMode == 0 && IsBossMission(selectedLevelCount));
 }
 
 eng::SceneObject* EpisodeModeHandler::RandomChild(eng::SceneObject* holder) {
