@@ -146,17 +146,20 @@ void DTMManagerScript::SpawnTeamACompanion(int id) {
   IncreamntInTeamADeathsCounter(id);
   if (id < 0 || id >= static_cast<int>(companionMembers.size()) || id >= static_cast<int>(teamAplayersData.size()))
     return;
-  StartCoroutine(Respawn(companionMembers[static_cast<std::size_t>(id)], RandomPoint(teamAPos), id));
+  StartCoroutine(Respawn(companionMembers[static_cast<std::size_t>(id)], RandomPoint(teamAPos), id, 0));
 }
 
 void DTMManagerScript::SpawnTeamBCompanion(int id) {
   IncreamntInTeamBDeathsCounter(id);
   if (id < 0 || id >= static_cast<int>(TDMEnemies.size())) return;
-  StartCoroutine(Respawn(TDMEnemies[static_cast<std::size_t>(id)], RandomPoint(teamBPos), id));
+  StartCoroutine(Respawn(TDMEnemies[static_cast<std::size_t>(id)], RandomPoint(teamBPos), id, 1));
 }
 
-eng::Routine DTMManagerScript::Respawn(eng::Ref<eng::SceneObject> tmpl, eng::Ref<eng::SceneObject> point, int id) {
+eng::Routine DTMManagerScript::Respawn(eng::Ref<eng::SceneObject> tmpl, eng::Ref<eng::SceneObject> point, int id,
+                                       int team) {
+  waiting_[team] += 1;
   co_await eng::Wait(kRespawnDelay);
+  waiting_[team] -= 1;
   if (!tmpl || !point) co_return;
   eng::SceneObject* copy =
       gameObject().world().Instantiate(*tmpl, point->transform().position(), point->transform().rotation());

@@ -66,13 +66,17 @@ class DTMManagerScript : public eng::Component {
   eng::Ref<eng::Animator> damageScreen;
   std::vector<std::string> flags;  // sprite names
 
+  // Fallen members of `team` (0 A, 1 B) waiting for their respawn.
+  int WaitingToRespawn(int team) const { return waiting_[team == 0 ? 0 : 1]; }
+
   // The roster entry of `team` (0 A, 1 B) whose playerID is `id`, or null.
   PlayerInfo* FindMember(int team, int id);
 
  private:
   void ShowTotal(int total, const eng::Ref<eng::Text>& text, const eng::Ref<eng::Image>& bar);
+  int waiting_[2] = {0, 0};
   eng::Routine StatusRoutine();
   void ApplyPlayerHealth();
-  eng::Routine Respawn(eng::Ref<eng::SceneObject> tmpl, eng::Ref<eng::SceneObject> point, int id);
+  eng::Routine Respawn(eng::Ref<eng::SceneObject> tmpl, eng::Ref<eng::SceneObject> point, int id, int team);
   eng::SceneObject* RandomPoint(const std::vector<eng::Ref<eng::SceneObject>>& points);
 };

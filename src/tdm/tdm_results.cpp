@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ai/player_companion_handler_script.h"
+#include "ai/tdm_enemy_controller.h"
 #include "core/coin_counter.h"
 #include "core/loading_screen.h"
 #include "core/mm_data_persistence_holder.h"
@@ -87,6 +89,11 @@ void TDMVictoryDefeatScript::OnEnable() {
       line += " " + p.playerName + " " + std::to_string(p.playerKills) + "/" + std::to_string(p.playerDeaths);
     eng::log::Info("match result: team ", roster == &TeamAPlayers ? "blue" : "red", " kills/deaths", line);
   }
+  // Every member is in the field (standing or fallen) or waiting to come back.
+  if (dtm)
+    eng::log::Info("match result: in the field blue ", w.FindObjectsOfType<PlayerCompanionHandlerScript>().size(),
+                   " red ", w.FindObjectsOfType<TDM_EnemyController>().size(), ", waiting blue ",
+                   dtm->WaitingToRespawn(0), " red ", dtm->WaitingToRespawn(1));
   eng::ScreenRecorder::Opened(gameObject(), "tdm-result");
   StartCoroutine(ReturnCountdown());
 }

@@ -6,7 +6,8 @@
 # run seeds none), the blue total is the sum of the blue roster's kills and
 # the red total the red roster's plus the player's deaths (a death of the
 # player is a red point no red member is credited with), and every player
-# death but one in the last five seconds was followed by a protected respawn.
+# death but one in the last five seconds was followed by a protected respawn,
+# and no soldier was lost for good (each is in the field or waiting).
 #   autoplay_tdm.sh SORTIE DB SEED [passive]
 set -eu
 sortie=$1 db=$2 seed=$3 extra=""
@@ -31,5 +32,8 @@ echo "roster kills: blue $bk, red $rk (+ player deaths $pdeaths)"
 [ "$bk" -eq "$blue" ] && [ "$((rk + pdeaths))" -eq "$red" ] || { echo "totals differ from the rosters"; exit 1; }
 me=$(grep "match result: team blue " "$err" | sed 's/.*deaths//' | tr ' ' '\n' | grep -c "^$pkills/$pdeaths$" || true)
 [ "$me" -ge 1 ] || { echo "no blue entry with the player's $pkills/$pdeaths"; exit 1; }
+field=$(sed -n 's/.*match result: in the field blue \([0-9]*\) red \([0-9]*\), waiting blue \([0-9]*\) red \([0-9]*\)$/\1 \2 \3 \4/p' "$err")
+set -- $field
+[ $# -eq 4 ] && [ $(($1 + $3)) -eq 4 ] && [ $(($2 + $4)) -eq 5 ] || { echo "soldiers lost for good: $field"; exit 1; }
 back=$(grep -c "the player is back at a team A spawn point, protected" "$err" || true)
 [ "$back" -ge $((pdeaths - 1)) ] && [ "$back" -le "$pdeaths" ] || { echo "$pdeaths deaths, $back respawns"; exit 1; }
