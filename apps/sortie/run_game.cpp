@@ -231,8 +231,11 @@ int RunGame(const Options& given) {
   eng::ServicesSetup services;
   services.dataDir = prefsPath.empty() ? std::string() : prefsPath.parent_path().string();
   services.remoteConfigUrl = o.remoteConfig;
-  // Without a person at the screen an ad ends in the call that shows it.
-  services.instantAds = !o.interactive();
+  // An ad is a screen over the game until it is closed where someone looks
+  // at it: a window a person plays in, a run that records its screens. A
+  // headless run, and a journal's recording and replay (which must play the
+  // same game), end an ad in the call that shows it.
+  services.instantAds = !(o.interactive() && o.record.empty() && o.replay.empty()) && o.screens.empty();
   services.watchRewarded = o.watchAds;
   services.seed = o.seed;
   eng::GameServices::Configure(services);

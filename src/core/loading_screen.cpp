@@ -29,11 +29,14 @@ eng::Routine LoadingScreen::LoadingRoutine(std::function<void()> action) {
     eng::ScreenRecorder::Opened(*bg, "loading");
   }
   core::ShowRandomTip(txt_Tips.get(), Tips);
+  // The loading overlay carries the loading-screen ad (square banner or native).
+  if (RemoteValues* r = RemoteValues::Instance) r->ShowLoadingAd();
   const int steps = gameObject().world().random().Range(60, 100);
   co_await core::RunProgress({txt_percent, LongFillbar, ShortFillbar}, steps, loadingstatusTim);
   if (action) action();
   co_await eng::WaitRealtime(waitTim);
   if (eng::SceneObject* bg = Loading_BG.get()) bg->SetActive(false);
+  if (RemoteValues* r = RemoteValues::Instance) r->HideLoadingAd();
 }
 
 SORTIE_REGISTER(LoadingScreen, SORTIE_FIELD(Loading_BG), SORTIE_FIELD(txt_Tips), SORTIE_FIELD(txt_percent),

@@ -28,6 +28,7 @@
 #include "player/playerrotate.h"
 #include "player/raycastfire.h"
 #include "player/weaponselector.h"
+#include "services/ad_screens.h"
 #include "tdm/dtm_manager_script.h"
 #include "tdm/tdm_results.h"
 
@@ -256,6 +257,8 @@ void AutoplayBot::AfterResult() {
 
 bool AutoplayBot::WatchRewardVideo(eng::World& w, double now) {
   if (!watchAds) return false;
+  AdScreens* ads = AdScreens::Instance;
+  if (videoPressedAt_ < 0 && ads && ads->showingAd()) return true;  // the mission-over ad first
   if (videoPressedAt_ < 0) {
     const auto* screen = w.FindObjectOfType<MissionCompleteHandlerScript>();
     coinsBeforeVideo_ = eng::Prefs::GetInt(keys::haveCoins);
@@ -266,6 +269,7 @@ bool AutoplayBot::WatchRewardVideo(eng::World& w, double now) {
   // The video ends and pays within a frame or two in a headless run; a
   // person's screen takes its length.
   if (now - videoPressedAt_ < 1.0) return true;
+  if (ads && ads->showingAd()) return true;
   result_.videoCoins = eng::Prefs::GetInt(keys::haveCoins) - coinsBeforeVideo_;
   return false;
 }
@@ -623,6 +627,15 @@ void AutoplayBot::Steer(float dt) {
 
 void AutoplayBot::LateUpdate() {
   eng::World& w = gameObject().world();
+  // A full-screen ad covers the game: an interstitial is closed as soon as
+  // it can be, a rewarded video watched to its end; nothing else is pressed
+  // meanwhile (the presses would land on the ad).
+  if (AdScreens* ads = AdScreens::Instance; ads && ads->showingAd()) {
+    if (ads->closeButton() && ads->closeButton() == ads->interstitialClose.get()) Press(w, ads->closeButton());
+    SetFire(false);
+    pauseStepAt_ = std::max(pauseStepAt_, w.time().unscaledTime + 0.5);
+    if (!result_.finished()) return;
+  }
   UpdateResult();
   if (result_.finished()) {
     SetFire(false);

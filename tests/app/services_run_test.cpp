@@ -137,3 +137,29 @@ TEST(ServicesRunTest, TimedAdsAndFailingNetworks) {
 }
 
 }  // namespace
+
+namespace {
+
+// In a recorded run the ads are screens over the game: the pause screen's
+// interstitial, the top banner in play, the mission-over interstitial and the
+// double-reward video, each closed or watched by the bot, which still wins
+// and is paid the video's three rewards.
+TEST(ServicesRunTest, RecordedRunShowsTheAdScreens) {
+  const fs::path dir = apptest::ScratchDir("services");
+  const fs::path shots = dir / "shots";
+  const apptest::Run r = apptest::RunSortie(
+      "--autoplay --mode 0 --episode 0 --mission 0 --seed 1 --watch-ads --seconds 300 --prefs " + (dir / "p.db").string() +
+          " --screens " + shots.string(),
+      dir, "SDL_VIDEODRIVER=offscreen");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const int coins = Coins(r.out, ", coins");
+  EXPECT_EQ(Coins(r.out, "video coins"), 3 * coins) << r.out;
+  std::vector<std::string> names;
+  for (const auto& f : fs::directory_iterator(shots)) names.push_back(f.path().filename().string());
+  for (const char* screen : {"ad-interstitial", "ad-rewarded-video", "ad-banner"})
+    EXPECT_TRUE(std::any_of(names.begin(), names.end(),
+                            [screen](const std::string& n) { return n.find(screen) != std::string::npos; }))
+        << screen;
+}
+
+}  // namespace

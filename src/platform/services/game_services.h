@@ -23,7 +23,7 @@ namespace eng {
 struct ServicesSetup {
   std::string dataDir;          // empty: nothing is written
   std::string remoteConfigUrl;  // non-empty: overrides the settings file's
-  bool instantAds = false;      // headless: ads end in the call that shows them
+  bool instantAds = true;       // ads end in the call that shows them (false: a screen until closed)
   bool watchRewarded = false;   // instant rewarded videos are watched to the end
   std::uint64_t seed = 1;
 };
