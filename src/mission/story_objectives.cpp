@@ -1,5 +1,7 @@
 #include "mission/story_objectives.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "ai/follow_ai.h"
@@ -10,6 +12,7 @@
 #include "mission/story_mode_handler.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "platform/render/screen_recorder.h"
 #include "ui/fill_bars.h"
 
 using F_storyMode::StoryModeType;
@@ -49,6 +52,9 @@ void mode_CaptureFlag::ShowTask(int task, bool show) {
   if (!bars || task < 0 || task >= static_cast<int>(bars->tasks.size())) return;
   if (show) {
     bars->SetUI(task, 0, true);
+    // Half filled on the record: the bar, its label and the bomb timer together.
+    if (const eng::SceneObject* t = bars->tasks[static_cast<std::size_t>(task)].get())
+      eng::ScreenRecorder::Opened(*t, task == kDefuseBar ? "bomb-defusal" : "flag-capture", 1.0f);
   } else if (eng::SceneObject* t = bars->tasks[static_cast<std::size_t>(task)].get()) {
     t->SetActive(false);
   }
@@ -255,6 +261,10 @@ void CutsceneManager::Play(Kind k) {
   OnCutsceneCanvas(true);
   ShowTextbyTyping(rec.TextOnScreen);
   if (eng::SceneObject* scene = rec.Cutscene.get()) scene->SetActive(true);
+  // On the record once the caption has been typed out (0.1 s a character).
+  if (const eng::SceneObject* canvas = CutsceneCanvas.get())
+    eng::ScreenRecorder::Opened(*canvas, k == Kind::Blast ? "blast-cutscene" : "cutscene",
+                                std::min(rec.Play_Time - 0.2f, 0.12f * static_cast<float>(rec.TextOnScreen.size())));
   StartCoroutine(Stop(k, rec.Play_Time));
 }
 
@@ -336,3 +346,27 @@ SORTIE_REGISTER(CutsceneManager, SORTIE_FIELD(CaptureFlagScene), SORTIE_FIELD(Bo
                 SORTIE_FIELD(CutsceneText), SORTIE_OP(BombCutsceneplay), SORTIE_OP(FlagCutsceneplay),
                 SORTIE_OP(RescueCutsceneplay), SORTIE_OP(BlastCutsceneplay), SORTIE_OP(SkipCutscene),
                 SORTIE_OP(OnCutsceneCanvas), SORTIE_OP(ShowTextbyTyping))
+
+// ---------------------------------------------------------------- cutscene camera
+
+eng::Vec3 CutsceneCameraOrbit::Centre() const {
+  if (const EpisodeModeHandler* episode = EpisodeModeHandler::Instance.get())
+    if (const eng::SceneObject* zone = episode->transform().Find("Objective")) return zone->transform().position();
+  if (const eng::SceneObject* player = gameObject().world().FindWithTag("Player")) return player->transform().position();
+  return eng::Vec3(0);
+}
+
+void CutsceneCameraOrbit::OnEnable() {
+  since_ = gameObject().world().time().time;
+  LateUpdate();
+}
+
+void CutsceneCameraOrbit::LateUpdate() {
+  const float t = static_cast<float>(gameObject().world().time().time - since_);
+  const float a = (200.0f + t * degreesPerSecond) * eng::kDeg2Rad;
+  const eng::Vec3 c = Centre();
+  transform().SetPosition(c + eng::Vec3(std::sin(a) * radius, height, std::cos(a) * radius));
+  transform().LookAt(c + eng::Vec3(0, 1, 0));
+}
+
+SORTIE_REGISTER(CutsceneCameraOrbit, SORTIE_FIELD(radius), SORTIE_FIELD(height), SORTIE_FIELD(degreesPerSecond))

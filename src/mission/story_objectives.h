@@ -127,3 +127,20 @@ class CutsceneManager : public eng::Component {
   eng::RoutineId typing_{};
   int endings_ = 0;
 };
+
+// The camera of the objective cutscenes: circles the area's objective zone
+// (or the player, in an area without one), looking at it, while it is shown.
+class CutsceneCameraOrbit : public eng::Component {
+  SORTIE_COMPONENT(CutsceneCameraOrbit, eng::Component)
+ public:
+  float radius = 14;
+  float height = 7;
+  float degreesPerSecond = 20;
+
+  void OnEnable() override;
+  void LateUpdate() override;
+
+ private:
+  eng::Vec3 Centre() const;
+  double since_ = 0;
+};
