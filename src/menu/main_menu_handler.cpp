@@ -117,10 +117,11 @@ void MainMenuHandler::OnEnable() {
 }
 
 void MainMenuHandler::TriggerScreenByID(int screenID) {
-  // 16 is where play starts: the AdMob-only placement (and the play event,
-  // once the analytics facade takes one).
-  if (screenID == 16)
+  // 16 is where play starts: the AdMob-only placement and the play event.
+  if (screenID == 16) {
     if (AdsWrapperScript* ads = AdsWrapperScript::Instance) ads->AdmobOnlyAds();
+    if (RemoteValues* r = RemoteValues::Instance) r->LogCustomEvent("Play_Button");
+  }
   menu::ButtonSound(0);
   HideAll();
   if (screenID == 11)

@@ -9,6 +9,7 @@
 #include "platform/storage/prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "services/remote_values.h"
 
 using eng::Prefs;
 using menu::Child;
@@ -123,8 +124,9 @@ void MissionSelectionScreen::OnMissionClick(int missionCount) {
 }
 
 void MissionSelectionScreen::SelectButton() {
-  if (MMDataPersistenceHolderScript* h = MMDataPersistenceHolderScript::Instance) h->selectedMode = 0;
-  // "Selected_Level_" + mission goes to analytics once the facade takes events.
+  MMDataPersistenceHolderScript* h = MMDataPersistenceHolderScript::Instance;
+  if (h) h->selectedMode = 0;
+  if (RemoteValues* r = RemoteValues::Instance; r && h) r->LogCustomEvent("Selected_Level_" + std::to_string(h->selectedMission));
   StartThroughLoading(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include "services/remote_values.h"
 
 #include "core/mm_data_persistence_holder.h"
 #include "core/saved_keys.h"
@@ -215,7 +216,7 @@ eng::Routine WeaponSelectionScript::MoveBar(eng::Ref<eng::Image> bar, float targ
 void WeaponSelectionScript::OnBtnEquipClick() {
   if (catagoryType == 1) {
     Prefs::SetInt(keys::SecondaryWeaponID, selectedWeaponID);
-    // "Gun_Selected" + ID goes to analytics once the facade exists.
+    if (RemoteValues* r = RemoteValues::Instance) r->LogCustomEvent("Gun_Selected" + std::to_string(selectedWeaponID));
   } else if (catagoryType == 0) {
     Prefs::SetInt(keys::PrimaryWeaponID, selectedWeaponID);
   }
@@ -246,7 +247,7 @@ void WeaponSelectionScript::BtnOnBuyClick() {
   const int id = selectedWeaponID;
   ShowWeapon(id);
   eng::log::Info("store: bought ", Value(weaponsName, id), " (", id, ") for ", price, " coins");
-  // "Gun_Buy" + ID goes to analytics once the facade exists.
+  if (RemoteValues* r = RemoteValues::Instance) r->LogCustomEvent("Gun_Buy" + std::to_string(id));
 }
 
 eng::Routine WeaponSelectionScript::DecreaseCoins(int price) {

@@ -163,3 +163,30 @@ TEST(ServicesRunTest, RecordedRunShowsTheAdScreens) {
 }
 
 }  // namespace
+
+namespace {
+
+// A career through the menu: the hub's play event before each mission, the
+// two missions' start and win, the store's purchase.
+TEST(ServicesRunTest, CareerThroughTheMenu) {
+  const fs::path dir = apptest::ScratchDir("services");
+  const apptest::Run r = apptest::RunSortie(
+      "--headless --autoplay --missions 2 --seed 1 --seconds 900 --log-level warning --prefs " + (dir / "p.db").string(),
+      dir);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> s;
+  for (const std::string& e : Summary(Lines(dir / "analytics.jsonl")))
+    if (e.rfind("ad ", 0) != 0) s.push_back(e);
+  const int play1 = Index(s, "design Play_Button");
+  const int won1 = Index(s, "progression Mode0_Env1_Complete_Level_1");
+  const int play2 = Index(s, "design Play_Button", won1);
+  ASSERT_EQ(Index(s, "design Open_First"), 0);
+  ASSERT_GT(play1, 0);
+  EXPECT_EQ(Index(s, "progression Mode0_Env1_Start_Level_1"), play1 + 1);
+  ASSERT_GT(won1, play1);
+  ASSERT_GT(play2, won1);
+  EXPECT_GT(Index(s, "progression Mode0_Env1_Complete_Level_2"), Index(s, "progression Mode0_Env1_Start_Level_2"));
+  EXPECT_TRUE(std::any_of(s.begin(), s.end(), [](const std::string& e) { return e.rfind("design Gun_Buy", 0) == 0; }));
+}
+
+}  // namespace
