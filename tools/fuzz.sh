@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes one data reader with libFuzzer:
-#   tools/fuzz.sh scene|weapons|animator SECONDS
+#   tools/fuzz.sh scene|weapons|animator|settings SECONDS
 # Builds build-fuzz (clang, AddressSanitizer + UndefinedBehaviorSanitizer +
 # libFuzzer coverage; `tools/setup.sh fuzz` installs clang) when it is missing.
 # The corpus grows in build-fuzz/corpus/TARGET, seeded from assets/ and
@@ -16,8 +16,9 @@ case "$target" in
   scene) seeds=(assets/scenes assets/templates) ;;
   weapons) seeds=(assets/data) ;;
   animator) seeds=(assets/animators) ;;
+  settings) seeds=() ;;
   *)
-    echo "usage: tools/fuzz.sh scene|weapons|animator SECONDS" >&2
+    echo "usage: tools/fuzz.sh scene|weapons|animator|settings SECONDS" >&2
     exit 2
     ;;
 esac

@@ -60,7 +60,7 @@ fuzz_all() {
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DSORTIE_FUZZ=ON -DSORTIE_SANITIZE=ON \
     -DSORTIE_BUILD_TESTS=OFF -DSORTIE_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DSORTIE_FUZZ_SECONDS=$seconds" >/dev/null
-  cmake --build build-fuzz --parallel "$jobs" --target fuzz_scene fuzz_weapons fuzz_animator
+  cmake --build build-fuzz --parallel "$jobs" --target fuzz_scene fuzz_weapons fuzz_animator fuzz_settings
   (cd build-fuzz && SORTIE_FUZZ_JOBS="$jobs" ctest --output-on-failure -L fuzz)
 }
 
