@@ -95,6 +95,6 @@ for ((i = 0; i < n; ++i)); do
   # but 0 is a crash or an error.
   if [ "$findings" -gt 0 ] || { [ "$status" != 0 ] && [ "$status" != 1 ]; }; then bad=$((bad + 1)); fi
 done
-won=$(cat "$out"/run-*/stdout | grep -c "^autoplay: victory" || true)
+won=$(cat "$out"/run-*/stdout | grep -c -E "^autoplay: (tdm )?victory" || true)
 echo "soak: $n runs ($won won; team deathmatch $([ "$matches" = 1 ] && echo included || echo "not playable yet, skipped")), $total_findings sanitizer findings, $bad runs with findings or crashes, peak memory at most $peak_max MB; logs in $out"
 [ "$bad" = 0 ]
