@@ -74,7 +74,7 @@ export exe out
 
 for ((i = 0; i < n; ++i)); do
   if [ "$matches" = 1 ] && [ $((i % 10)) = 9 ]; then
-    echo "$i 1 $(((i / 10) % 3)) 0 $((i + 1))"
+    echo "$i 1 $(((i / 10) % 2)) 0 $((i + 1))"
   else
     echo "$i 0 $((i % 5)) $(((i / 5 * 7) % 50)) $((i + 1))"
   fi

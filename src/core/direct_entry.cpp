@@ -59,9 +59,10 @@ bool EnterMission(eng::World& world, int mode, int episode, int mission) {
     if (!m)
       throw eng::SceneLoadError(world.scenes().assetRoot() + "/templates/" + kMatchFindingTemplate + ".json: object '" +
                                 finding->name() + "': no MultiplayerHandlerScript component");
-    if (episode < -1 || episode >= static_cast<int>(m->sceneNames.size())) {
-      world.Destroy(finding);
-      throw outOf("episode", episode, m->sceneNames.size());
+    if (const std::size_t battlegrounds = m->sceneNames.size();
+        episode < -1 || episode >= static_cast<int>(battlegrounds)) {
+      world.Destroy(finding);  // at once outside a frame: m goes with it
+      throw outOf("episode", episode, battlegrounds);
     }
     m->directEntry = true;
     finding->SetActive(true);
