@@ -9,7 +9,7 @@
 namespace eng {
 
 bool AnalyticsService::HttpPost(const std::string& url, const std::string& body) {
-  return HttpPostJson(url, body, 2.0).ok;
+  return HttpPostJson(url, body, 0.5).ok;
 }
 
 AnalyticsService::AnalyticsService(std::string name, std::string file, bool buffered)
@@ -47,7 +47,9 @@ void AnalyticsService::Write(const std::vector<std::string>& lines) {
   if (!out) log::Warn("analytics ", name_, ": cannot write ", file_);
 }
 
-void AnalyticsService::SetCollector(std::string url, Poster post, std::size_t bound, int retries) {
+void AnalyticsService::SetCollector(std::string url, Poster post, std::size_t bound, int retries,
+                                    double backoffSeconds) {
+  backoff_ = backoffSeconds;
   collector_ = std::move(url);
   post_ = std::move(post);
   bound_ = bound == 0 ? 1 : bound;
@@ -65,6 +67,8 @@ void AnalyticsService::Queue(std::string line) {
 
 void AnalyticsService::Flush() {
   if (collector_.empty() || queue_.empty() || !post_) return;
+  const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  if (now < retryAt_) return;
   std::string body = "[";
   for (std::size_t i = 0; i < queue_.size(); ++i) body += (i ? "," : "") + queue_[i];
   body += "]";
@@ -73,6 +77,7 @@ void AnalyticsService::Flush() {
       queue_.clear();
       return;
     }
+  retryAt_ = now + backoff_;
   log::Debug("analytics ", name_, ": collector unreachable, ", queue_.size(), " events wait");
 }
 

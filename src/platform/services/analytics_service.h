@@ -34,7 +34,11 @@ class AnalyticsService {
   // Writes the buffer out (a buffered service) and tries the collector.
   void Send();
 
-  void SetCollector(std::string url, Poster post = HttpPost, std::size_t bound = 1000, int retries = 3);
+  // After a batch the collector did not take, it is left alone for
+  // `backoffSeconds` (the events wait in the queue), so an unreachable
+  // collector costs a frame its timeout at most that often.
+  void SetCollector(std::string url, Poster post = HttpPost, std::size_t bound = 1000, int retries = 3,
+                    double backoffSeconds = 30);
   std::size_t queued() const { return queue_.size(); }
   std::uint64_t dropped() const { return dropped_; }
 
@@ -53,6 +57,8 @@ class AnalyticsService {
   int retries_ = 3;
   std::deque<std::string> queue_;
   std::uint64_t dropped_ = 0;
+  double backoff_ = 30;
+  double retryAt_ = 0;  // steady-clock seconds before which the collector is not tried
 };
 
 }  // namespace eng

@@ -62,7 +62,7 @@ TEST(AnalyticsServiceTest, CollectorQueueSurvivesFailuresAndDropsOldestPastItsBo
     ++attempts;
     if (up) batches.push_back(body);
     return up;
-  }, /*bound=*/3, /*retries=*/2);
+  }, /*bound=*/3, /*retries=*/2, /*backoffSeconds=*/0);
   for (int i = 0; i < 5; ++i) a.Log("design", "E" + std::to_string(i));
   EXPECT_EQ(attempts, 10) << "each send tries its retries";
   EXPECT_EQ(a.queued(), 3u);
@@ -75,6 +75,16 @@ TEST(AnalyticsServiceTest, CollectorQueueSurvivesFailuresAndDropsOldestPastItsBo
   EXPECT_EQ(batch[0]["name"], "E3");
   EXPECT_EQ(batch[2]["name"], "E5");
   EXPECT_EQ(a.queued(), 0u);
+}
+
+TEST(AnalyticsServiceTest, AnUnreachableCollectorIsLeftAloneForItsBackoff) {
+  eng::AnalyticsService a("analytics", "");
+  int attempts = 0;
+  a.SetCollector("http://collector", [&](const std::string&, const std::string&) { return ++attempts, false; }, 10, 1,
+                 /*backoffSeconds=*/3600);
+  for (int i = 0; i < 4; ++i) a.Log("design", "E");
+  EXPECT_EQ(attempts, 1) << "one timeout, then the events wait without a try per event";
+  EXPECT_EQ(a.queued(), 4u);
 }
 
 TEST(AnalyticsServiceTest, PostsToARealCollector) {
