@@ -37,10 +37,10 @@ void AdsWrapperScript::ShowRatingPopUp() { StartCoroutine(ReviewRoutine()); }
 
 eng::Routine AdsWrapperScript::ReviewRoutine() {
   auto request = eng::DeviceReview::Current().RequestReviewFlow();
-  co_await eng::Until([request] { return request->isDone; });
+  co_await eng::Until([&request] { return request->isDone; });  // by reference: see Until
   if (!request->error.empty()) co_return;
   auto launch = eng::DeviceReview::Current().LaunchReviewFlow(*request);
-  co_await eng::Until([launch] { return launch->isDone; });
+  co_await eng::Until([&launch] { return launch->isDone; });
 }
 
 SORTIE_REGISTER(AdsWrapperScript, SORTIE_FIELD(remoteValues), SORTIE_OP(MainMenuAds), SORTIE_OP(PauseMenuAds),
