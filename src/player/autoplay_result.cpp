@@ -20,5 +20,7 @@ std::string AutoplayResult::Line() const {
   std::snprintf(buf, sizeof buf, "autoplay: %s, kills %d/%d, headshots %d%s%s, game time %.1f s", what, kills,
                 killTarget, headshots, coinsPart, videoPart, gameTime);
   // Appended last, so readers of the fields before it are not disturbed.
-  return kind.empty() ? std::string(buf) : std::string(buf) + ", kind " + kind;
+  std::string line = kind.empty() ? std::string(buf) : std::string(buf) + ", kind " + kind;
+  if (!sequences.empty()) line += ", sequences " + sequences;
+  return line;
 }
