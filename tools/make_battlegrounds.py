@@ -43,6 +43,16 @@ BLUE_GUN = {"damage": 40}
 
 # ---- soldiers: one template per roster place; the place is the soldier's
 # shooter id (kills name it) and its marker's companionID (deaths name it).
+# Each team wears its colour on the armbands and the helmet band, so a
+# soldier's side reads at a glance.
+BLUE_COLOUR, RED_COLOUR = [0.16, 0.38, 0.9, 1], [0.85, 0.16, 0.12, 1]
+
+
+def team_colours(color):
+    paint = {"components": [{"type": "MeshRenderer", "color": color}]}
+    return {p: paint for p in ("Model/ArmL/Band", "Model/ArmR/Band", "Model/Head/HelmetBand")}
+
+
 for i in BLUE_IDS:
     write("tdm_blue_%d" % i, {
         "template": "enemy_tactical_companion",
@@ -51,7 +61,7 @@ for i in BLUE_IDS:
             {"type": "TacticalSoldier", "team": 0, "shooterId": i, "idleBehaviour": "Search",
              "sightRange": 60, "engageRangeMax": 35},
             {"type": "PlayerCompanionHandlerScript", "companionID": i},
-        ]}, "Team A (blue) soldier of roster place %d in a team deathmatch: hunts the red side." % i)
+        ], "overrides": team_colours(BLUE_COLOUR)}, "Team A (blue) soldier of roster place %d in a team deathmatch: hunts the red side." % i)
 for i, kind in zip(RED_IDS, RED_KINDS):
     write("tdm_red_%d" % i, {
         "template": "enemy_tactical_" + kind,
@@ -60,7 +70,7 @@ for i, kind in zip(RED_IDS, RED_KINDS):
             {"type": "TacticalSoldier", "team": 1, "shooterId": i, "idleBehaviour": "Search"},
             {"type": "AIWrapperScript", "isSolo": False},
             {"type": "TDM_EnemyController", "companionID": i},
-        ]}, "Team B (red) soldier of roster place %d in a team deathmatch (%s)." % (i, kind))
+        ], "overrides": team_colours(RED_COLOUR)}, "Team B (red) soldier of roster place %d in a team deathmatch (%s)." % (i, kind))
 
 
 # ---- battlegrounds

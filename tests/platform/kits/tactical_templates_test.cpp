@@ -57,11 +57,18 @@ TEST_P(Templates, CarryHitBoxesAHeadAndABodyOnTheirLayer) {
   }
   EXPECT_GE(bodies, 2);
   EXPECT_EQ(heads, 1);
-  for (const char* part : {"Model/Torso/Body", "Model/Head/Face", "Model/Head/Helmet", "Model/Gun/Barrel"}) {
+  for (const char* part : {"Model/Torso/Body", "Model/Torso/Vest", "Model/Head/Face", "Model/Head/Helmet"}) {
     SceneObject* o = root.transform().Find(part);
     ASSERT_NE(o, nullptr) << part;
     EXPECT_NE(o->GetComponent<MeshRenderer>(), nullptr) << part;
   }
+  // The gun of its kind shows in its hands: one group of parts, the others hidden.
+  SceneObject* gun = root.transform().Find("Model/Gun");
+  ASSERT_NE(gun, nullptr);
+  int shownGunParts = 0;
+  for (MeshRenderer* m : gun->GetComponentsInChildren<MeshRenderer>())
+    shownGunParts += m->gameObject().activeInHierarchy() && m->gameObject().name() != "Flash";
+  EXPECT_GE(shownGunParts, 2);
   ASSERT_NE(s->gun()->bullet.get(), nullptr);
   EXPECT_NE(s->gun()->bullet->GetComponent<SoldierBullet>(), nullptr);
 }
