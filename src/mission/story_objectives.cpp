@@ -26,6 +26,26 @@ constexpr int kBombTimer = 3;
 
 bool IsPlayer(const eng::Collider& other) { return other.gameObject().CompareTag("Player"); }
 
+// Types `caption` into `text` a character at a time: each shown for a frame
+// and then 0.1 s of game time, so a pause holds the typing too.
+eng::Routine TypeOut(eng::Ref<eng::Text> text, std::string caption) {
+  if (eng::Text* t = text.get()) t->SetText("");
+  std::string shown;
+  for (char c : caption) {
+    shown += c;
+    if (eng::Text* t = text.get()) t->SetText(shown);
+    co_await eng::NextFrame();
+    co_await eng::Wait(0.1f);
+  }
+}
+
+// The failed screen is up, or the mission has been won.
+bool MissionEnded() {
+  if (const GameManagerScript* gm = GameManagerScript::Instance.get(); gm && gm->victoryDeclared()) return true;
+  const GP_UIManagerScript* hud = GP_UIManagerScript::instance.get();
+  return hud && hud->Screens.size() > 2 && hud->Screens[2] && hud->Screens[2]->activeInHierarchy();
+}
+
 int SelectedMode() {
   const MMDataPersistenceHolderScript* h = MMDataPersistenceHolderScript::Instance.get();
   return h ? h->selectedMode : 0;
@@ -278,16 +298,7 @@ void CutsceneManager::ShowTextbyTyping(std::string TexttoShow) {
   typing_ = StartCoroutine(Typing(std::move(TexttoShow)));
 }
 
-eng::Routine CutsceneManager::Typing(std::string text) {
-  if (eng::Text* t = CutsceneText.get()) t->SetText("");
-  std::string shown;
-  for (char c : text) {
-    shown += c;
-    if (eng::Text* t = CutsceneText.get()) t->SetText(shown);
-    co_await eng::NextFrame();
-    co_await eng::Wait(0.1f);
-  }
-}
+eng::Routine CutsceneManager::Typing(std::string text) { return TypeOut(CutsceneText, std::move(text)); }
 
 eng::Routine CutsceneManager::Stop(Kind k, float after) {
   co_await eng::Wait(after);
@@ -346,6 +357,65 @@ SORTIE_REGISTER(CutsceneManager, SORTIE_FIELD(CaptureFlagScene), SORTIE_FIELD(Bo
                 SORTIE_FIELD(CutsceneText), SORTIE_OP(BombCutsceneplay), SORTIE_OP(FlagCutsceneplay),
                 SORTIE_OP(RescueCutsceneplay), SORTIE_OP(BlastCutsceneplay), SORTIE_OP(SkipCutscene),
                 SORTIE_OP(OnCutsceneCanvas), SORTIE_OP(ShowTextbyTyping))
+
+// ---------------------------------------------------------------- boss intro
+
+void BossCutSceneHandler::OnEnable() {
+  if (DisableUI)
+    for (const auto& g : UI)
+      if (eng::CanvasGroup* group = g.get()) {
+        group->SetAlpha(0);
+        group->SetInteractable(false);
+      }
+  if (Caption && !CaptionText.empty()) StartCoroutine(TypeOut(Caption, CaptionText));
+  // Its shot wakes after this object, in the same activation.
+  if (const eng::SceneObject* shot = rootObj.get(); shot && shot->activeSelf())
+    eng::ScreenRecorder::Opened(*shot, "boss-intro", 0.12f * static_cast<float>(CaptionText.size()));
+}
+
+bool BossCutSceneHandler::playing() const {
+  const eng::SceneObject* shot = rootObj.get();
+  return shot && shot->activeInHierarchy();
+}
+
+void BossCutSceneHandler::LateUpdate() {
+  if (!playing() || !MissionEnded()) return;
+  CancelInvoke("DisableRoot");
+  StopAllCoroutines();
+  GiveUIBack();
+  if (eng::SceneObject* fade = fadeInEffect.get()) fade->SetActive(false);
+  if (eng::SceneObject* shot = rootObj.get()) shot->SetActive(false);
+}
+
+void BossCutSceneHandler::PlayVO() {
+  if (auto* source = GetComponent<eng::AudioSource>()) source->Play();
+}
+
+void BossCutSceneHandler::EnableFadeIn() {
+  if (eng::SceneObject* fade = fadeInEffect.get()) fade->SetActive(true);
+  Invoke("DisableRoot", kFadeTime);
+}
+
+void BossCutSceneHandler::GiveUIBack() {
+  for (const auto& g : UI)
+    if (eng::CanvasGroup* group = g.get()) {
+      group->SetAlpha(1);
+      group->SetInteractable(true);
+    }
+}
+
+void BossCutSceneHandler::DisableRoot() {
+  GiveUIBack();
+  if (eng::SceneObject* tag = bossIsComingTag.get()) {
+    tag->SetActive(true);
+    eng::ScreenRecorder::Opened(*tag, "boss-coming");
+  }
+  if (eng::SceneObject* shot = rootObj.get()) shot->SetActive(false);
+}
+
+SORTIE_REGISTER(BossCutSceneHandler, SORTIE_FIELD(DisableUI), SORTIE_FIELD(UI), SORTIE_FIELD(fadeInEffect),
+                SORTIE_FIELD(rootObj), SORTIE_FIELD(bossIsComingTag), SORTIE_FIELD(Caption), SORTIE_FIELD(CaptionText),
+                SORTIE_OP(PlayVO), SORTIE_OP(EnableFadeIn), SORTIE_OP(DisableRoot))
 
 // ---------------------------------------------------------------- cutscene camera
 

@@ -12,6 +12,7 @@
 #include "platform/engine/routine.h"
 #include "platform/engine/world_static.h"
 #include "platform/physics/collider.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
 
 // On the objective zone (a trigger volume). Its timer runs from FlagStayTime
@@ -126,6 +127,39 @@ class CutsceneManager : public eng::Component {
   void End(Kind k);
   eng::RoutineId typing_{};
   int endings_ = 0;
+};
+
+// The boss intro of a boss mission. While it plays, the HUD's groups in `UI`
+// are see-through and locked; its shot (`rootObj`, a camera moving over the
+// area with its clip) types `CaptionText` into `Caption`; the clip's events
+// call PlayVO, then EnableFadeIn, whose fade ends 1 s later in DisableRoot:
+// the HUD back, the "boss is coming" tag shown, the shot hidden. A mission
+// that ends under it (the player killed, or the last enemy down) closes it at
+// once with the HUD given back, so no result screen sits behind a frozen shot.
+class BossCutSceneHandler : public eng::Component {
+  SORTIE_COMPONENT(BossCutSceneHandler, eng::Component)
+ public:
+  static constexpr float kFadeTime = 1;
+
+  bool DisableUI = false;
+  std::vector<eng::Ref<eng::CanvasGroup>> UI;
+  eng::Ref<eng::SceneObject> fadeInEffect;
+  eng::Ref<eng::SceneObject> rootObj;
+  eng::Ref<eng::SceneObject> bossIsComingTag;
+  eng::Ref<eng::Text> Caption;
+  std::string CaptionText;
+
+  void OnEnable() override;
+  void LateUpdate() override;
+  void PlayVO();
+  void EnableFadeIn();
+  void DisableRoot();
+
+  // Whether the intro's shot is still on screen.
+  bool playing() const;
+
+ private:
+  void GiveUIBack();
 };
 
 // The camera of the objective cutscenes: circles the area's objective zone

@@ -5,7 +5,10 @@
 // minutes " : " whole seconds. Cutscenes type their caption a character per
 // frame and 0.1 s, a skip runs the end steps at once and again when the
 // first play time runs out, and a cutscene outliving the player leaves the
-// controls hidden and releases no wave. Driven in the real gameplay scene.
+// controls hidden and releases no wave. The boss intro of a boss mission
+// hides the HUD's groups while its shot plays, fades, then gives them back
+// with the "boss is coming" tag; a mission ended under it closes it at once
+// with the HUD back and no tag. Driven in the real gameplay scene.
 #include <gtest/gtest.h>
 
 #include "core/direct_entry.h"
@@ -177,6 +180,70 @@ TEST_F(StoryObjectives, CutsceneEndingAfterThePlayersDeathReleasesNothing) {
     if (c) {
       EXPECT_FALSE(c->activeSelf()) << "controls stay hidden under the failed screen";
     }
+}
+
+constexpr int kBossMission = 9;
+
+// The boss intro of the area in play, and whether the HUD's groups it hides are all see-through.
+struct BossIntro {
+  BossCutSceneHandler* handler = nullptr;
+  bool HudHidden() const {
+    for (const auto& g : handler->UI)
+      if (g->alpha > 0 || g->interactable) return false;
+    return true;
+  }
+  bool HudBack() const {
+    for (const auto& g : handler->UI)
+      if (g->alpha < 1 || !g->interactable) return false;
+    return true;
+  }
+};
+
+TEST_F(StoryObjectives, BossIntroHidesTheHudThenFadesIntoTheBossTag) {
+  Enter(kBossMission, 1);
+  BossIntro intro{world.FindObjectOfType<BossCutSceneHandler>()};
+  ASSERT_NE(intro.handler, nullptr) << "a boss mission has its intro";
+  ASSERT_EQ(intro.handler->UI.size(), 4u);
+  auto* pc = player->GetComponent<playercontroller>();
+  auto runAlive = [&](float seconds) {
+    for (float t = 0; t < seconds; t += 1 / 60.f) {
+      pc->hitpoints = pc->maxhitpoints;
+      Frame();
+    }
+  };
+  EXPECT_TRUE(intro.handler->playing());
+  EXPECT_TRUE(intro.HudHidden());
+  runAlive(1);
+  const std::string& caption = intro.handler->Caption->text;
+  EXPECT_FALSE(caption.empty());
+  EXPECT_LT(caption.size(), intro.handler->CaptionText.size()) << "typed, not shown whole";
+  EXPECT_FALSE(intro.handler->fadeInEffect->activeSelf());
+  runAlive(4.2f);  // 5.2 s: the fade has begun, the shot still plays
+  EXPECT_EQ(caption, intro.handler->CaptionText);
+  EXPECT_TRUE(intro.handler->fadeInEffect->activeSelf());
+  EXPECT_TRUE(intro.handler->playing());
+  EXPECT_TRUE(intro.HudHidden());
+  runAlive(1);  // 1 s after the fade began
+  EXPECT_FALSE(intro.handler->playing());
+  EXPECT_TRUE(intro.HudBack());
+  EXPECT_TRUE(intro.handler->bossIsComingTag->activeSelf());
+}
+
+TEST_F(StoryObjectives, BossIntroInterruptedByThePlayersDeathGivesTheHudBack) {
+  Enter(kBossMission, 3);
+  BossIntro intro{world.FindObjectOfType<BossCutSceneHandler>()};
+  ASSERT_NE(intro.handler, nullptr);
+  RunFor(4.95f);  // the fade has just begun
+  ASSERT_TRUE(intro.handler->fadeInEffect->activeSelf());
+  hud->TriggerScreen(2, 0);  // the player is killed
+  RunFor(0.2f);
+  ASSERT_TRUE(FailedOpen());
+  EXPECT_FALSE(intro.handler->playing()) << "the shot does not hang over the failed screen";
+  EXPECT_FALSE(intro.handler->fadeInEffect->activeSelf());
+  EXPECT_TRUE(intro.HudBack());
+  world.time().timeScale = 1;  // even were the clock running on
+  RunFor(2);
+  EXPECT_FALSE(intro.handler->bossIsComingTag->activeSelf()) << "no boss tag over a lost mission";
 }
 
 TEST(MissionClock, ShowsMinutesAndWholeSeconds) {
