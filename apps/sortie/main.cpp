@@ -134,6 +134,10 @@ int main(int argc, char** argv) {
   cli.add_option("--passive-after", o.passiveAfter,
                  "With --autoplay: the bot fights until the mission has N kills, then stops (a lost mission that pays)")
       ->check(CLI::NonNegativeNumber);
+  cli.add_flag("--avoid-objective", o.avoidObjective,
+               "With --autoplay: in a mission with an objective zone (bomb, flag, rescue) the bot keeps out of the "
+               "zone and, once one enemy is left, spares it and runs from it, so the objective's timer runs out "
+               "(a lost mission; a bomb goes off first)");
   cli.add_option("--missions", o.missions,
                  "With --autoplay: play N missions one after another (through the result screen's Next button; "
                  "without --mode, a career through the menu: home, store, mission selection)")

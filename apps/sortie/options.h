@@ -21,6 +21,7 @@ struct Options {
   std::string now;             // the device clock for this run ("2026-12-25T10:00:00"); empty: the system's
   bool passive = false;        // autoplay: the bot never fires (a run meant to lose)
   int passiveAfter = -1;       // autoplay: the bot stops fighting after this many kills
+  bool avoidObjective = false;  // autoplay: the bot keeps out of the objective zone and spares the last enemy
   bool watchAds = false;        // autoplay: watch the result screen's rewarded video (double reward)
   std::string remoteConfig;    // remote settings URL (http://, https://, file://); empty: services.json's
   int missions = 1;            // autoplay: missions to play through the result screen's "Next"

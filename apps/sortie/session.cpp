@@ -38,6 +38,7 @@ Session::Session(eng::World& world, const Options& o, const eng::PrefsStore& sto
   }
   bot_->passive = o.passive;
   bot_->passiveAfterKills = o.passiveAfter;
+  bot_->avoidObjective = o.avoidObjective;
   bot_->watchAds = o.watchAds;
   // Every run visits the pause screen and its settings once, so a recorded
   // run (--screens) shows them and still plays the same game as a headless one.

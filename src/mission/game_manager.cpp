@@ -124,7 +124,7 @@ void GameManagerScript::DropFromKillTarget() {
 void GameManagerScript::DeclareVictory() {
   // Once per mission: a boss death, a cutscene's recount or kills past the
   // target must not raise the banner again.
-  if (victoryDeclared_) return;
+  if (victoryDeclared_ || objectiveLost_) return;
   victoryDeclared_ = true;
   if (SlomoTimeManagerScript* slomo = SlomoTimeManagerScript::Instance) slomo->DoSlowMotion();
   if (eng::Text* t = enemiesCounter.get()) t->SetColor(eng::Color::Green());

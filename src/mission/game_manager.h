@@ -116,6 +116,9 @@ class GameManagerScript : public eng::Component {
   bool soloMode() const { const int m = selectedMode(); return m == 0 || m == 2; }
   // Whether this mission's victory has been declared.
   bool victoryDeclared() const { return victoryDeclared_; }
+  // The mission's objective is lost (its timer ran out): from now on no kill
+  // or boss death declares a victory, the failed screen is on its way.
+  void ObjectiveLost() { objectiveLost_ = true; }
 
   // What a reward item shows and gives, after the owned-weapon substitution.
   struct RewardItem {
@@ -134,4 +137,5 @@ class GameManagerScript : public eng::Component {
   eng::Routine RewardScreenRoutine();
 
   bool victoryDeclared_ = false;
+  bool objectiveLost_ = false;
 };

@@ -128,6 +128,8 @@ void mode_CaptureFlag::Lost() {
   fail_Compelet = true;
   const int selected = SelectedMode();
   if (selected != 0 && selected != 2) return;
+  // The last enemy killed during the blast must not turn the lost mission into a won one.
+  if (GameManagerScript* gm = GameManagerScript::Instance.get()) gm->ObjectiveLost();
   if (Mode() == StoryModeType::BombDiffuse) {
     ShowTask(kDefuseBar, false);
     if (CutsceneManager* cut = CutsceneManager::Instance.get()) cut->BlastCutsceneplay();

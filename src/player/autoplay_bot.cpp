@@ -40,6 +40,8 @@ constexpr int kWeaponLayer = 9;
 constexpr float kSearchRadius = 120;
 constexpr float kPickupSearch = 60;
 constexpr float kMineClearance = 2.5f;
+constexpr float kZoneClearance = 6;   // from the zone's centre (its trigger is 5 x 5)
+constexpr float kEvadeDistance = 30;  // beyond the reach of every soldier's fire
 constexpr float kKnifeReach = 2.6f;  // the strike's ray is 3 units from the view
 constexpr int kKnifeSwitches = 4;     // tries of the loadout before fighting with the knife  // how wide a berth the bot gives a mine it has seen
 constexpr float kLeadGain = 0.35f;  // per frame, of the view's lag behind the point
@@ -144,6 +146,7 @@ void AutoplayBot::UpdateResult() {
     // A mission scene (re)loaded: its player and enemies are new.
     mission_.Reset(gm);
     player_.Reset();
+    sparing_ = false;
   }
   if (gm->selectedMode() == 1) {
     UpdateMatchResult();
@@ -427,7 +430,85 @@ eng::Vec3 AutoplayBot::AroundMines(eng::Vec3 dir) const {
     const float toward = -glm::dot(Flat(dir), out);
     dir += out * (2.5f * (1 - d / kMineClearance) + std::max(0.0f, toward));
   }
+  if (avoidObjective)
+    if (const mode_CaptureFlag* zone = ObjectiveToHold(gameObject().world())) {
+      const eng::Vec3 z = zone->transform().position();
+      const eng::Vec3 away(me.x - z.x, 0, me.z - z.z);
+      const float d = glm::length(away);
+      if (d < kZoneClearance && d > 1e-3f) {
+        const eng::Vec3 out = away / d;
+        dir += out * (3 * (1 - d / kZoneClearance) + std::max(0.0f, -glm::dot(Flat(dir), out)));
+      }
+    }
   return dir;
+}
+
+bool AutoplayBot::SparingLastEnemy() {
+  // Held once begun: the zone goes with the blast, and the enemy is still spared while it plays.
+  sparing_ = sparing_ || (avoidObjective && result_.killTarget > 0 && result_.kills >= result_.killTarget - 1 &&
+                          ObjectiveToHold(gameObject().world()) != nullptr);
+  return sparing_;
+}
+
+void AutoplayBot::Evade(float dt) {
+  eng::World& w = gameObject().world();
+  const double now = w.time().time;
+  const eng::Vec3 me = player_->transform().position();
+  SetFire(false);
+  SetAim(false);
+  const Enemy* near = nullptr;
+  for (const Enemy& e : enemies_)
+    if (e.root && (!near || e.distance < near->distance)) near = &e;
+  if (PlayerLow() && now >= nextKit_) {
+    nextKit_ = now + 6;
+    Tap("Melee");  // the health-kit button
+  }
+  // Where to run: the spawn point of the area farthest from the enemy and
+  // clear of the zone, not one that means running past the enemy.
+  if (near && now >= nextEvadePlan_) {
+    nextEvadePlan_ = now + 1.5;
+    const eng::Vec3 enemy = near->body;
+    const mode_CaptureFlag* zone = ObjectiveToHold(w);
+    float best = -1;
+    eng::Vec3 goal = me;
+    if (const EpisodeModeHandler* episode = EpisodeModeHandler::Instance.get())
+      for (const auto& holder : {episode->PSpawnHolder, episode->SSpawnHolder}) {
+        if (!holder) continue;
+        for (const eng::SceneObject* p : holder->transform().children()) {
+          const eng::Vec3 at = p->transform().position();
+          if (zone && glm::length(Flat(at - zone->transform().position())) < kZoneClearance + 2) continue;
+          const eng::Vec3 way = Flat(at - me), toEnemy = Flat(enemy - me);
+          const bool pastEnemy = glm::length(way) > 1 && glm::dot(glm::normalize(way), glm::normalize(toEnemy)) > 0.3f &&
+                                 glm::length(way) > glm::length(toEnemy) * 0.5f;
+          const float score = glm::length(Flat(at - enemy)) - (pastEnemy ? 100.0f : 0.0f);
+          if (score > best) {
+            best = score;
+            goal = at;
+          }
+        }
+      }
+    evadeGoal_ = goal;
+    path_.clear();
+    corner_ = 0;
+    eng::NavMeshPath path;
+    if (w.Sys<eng::NavigationSystem>().CalculatePath(me, goal, path) && path.status != eng::NavMeshPathStatus::Invalid)
+      path_ = path.corners;
+  }
+  while (corner_ < path_.size() && std::hypot(path_[corner_].x - me.x, path_[corner_].z - me.z) < 0.7f) ++corner_;
+  eng::Vec3 along(0);
+  if (corner_ < path_.size()) along = Flat(path_[corner_] - me);
+  // Far enough and there: stand, facing away from the enemy so the view's
+  // auto-fire never finds it.
+  const bool safe = !near || near->distance > kEvadeDistance;
+  const bool run = glm::length(along) > 0.5f && !(safe && corner_ >= path_.size());
+  HoldRun(run);
+  if (run) {
+    Move(along, dt);
+    AimAt(ViewPosition() + along * 10.0f, dt);
+  } else {
+    Move(eng::Vec3(0), dt);
+    if (near) AimAt(ViewPosition() + Flat(me - near->body) * 10.0f + eng::Vec3(0, 2, 0), dt);
+  }
 }
 
 void AutoplayBot::Move(const eng::Vec3& wanted, float dt) {
@@ -459,6 +540,19 @@ void AutoplayBot::SetAim(bool on) {
   else in.Release("Aim");
 }
 
+void AutoplayBot::HoldRun(bool on) {
+  if (on == runHeld_) return;
+  runHeld_ = on;
+  eng::ScriptedInput& in = gameObject().world().Sys<eng::InputSystem>().scripted();
+  if (on) in.Press("Run1");
+  else in.Release("Run1");
+}
+
+bool AutoplayBot::PlayerLow() const {
+  const playercontroller* pc = player_.get();
+  return pc && pc->hitpoints < pc->maxhitpoints * 0.5f;
+}
+
 void AutoplayBot::Tap(const char* button) { gameObject().world().Sys<eng::InputSystem>().scripted().Tap(button); }
 
 void AutoplayBot::Steer(float dt) {
@@ -487,9 +581,15 @@ void AutoplayBot::Steer(float dt) {
   eng::SceneObject* pickup = !passive && (RunningDry(gun) || knife) ? WeaponPickupInSight(me) : nullptr;
   const bool fighting = tgt && tgt->visible && now - lastSeenTarget_ < 0.5 && !(pickup && (!gun || gun->currentammo <= 0));
 
+  if (SparingLastEnemy()) {
+    Evade(dt);
+    return;
+  }
+  HoldRun(false);
   // A mission objective still to be won: the bot makes for its zone and
-  // holds it, fighting from there (a passive bot keeps away from it).
-  const mode_CaptureFlag* zone = passive ? nullptr : ObjectiveToHold(w);
+  // holds it, fighting from there (a passive bot keeps away from it, and so
+  // does one told to avoid it).
+  const mode_CaptureFlag* zone = passive || avoidObjective ? nullptr : ObjectiveToHold(w);
   const bool inZone = zone && std::hypot(zone->transform().position().x - me.x, zone->transform().position().z - me.z) < 1.5f;
 
   // Where to go: a gun to pick up, the objective, the target, else the
@@ -640,6 +740,7 @@ void AutoplayBot::LateUpdate() {
   if (result_.finished()) {
     SetFire(false);
     SetAim(false);
+    HoldRun(false);
     Move(eng::Vec3(0), 0);
     AfterResult();
     return;
@@ -677,4 +778,4 @@ void AutoplayBot::LateUpdate() {
 SORTIE_REGISTER(AutoplayBot, SORTIE_FIELD(passive), SORTIE_FIELD(turnSpeed), SORTIE_FIELD(engageRange),
                 SORTIE_FIELD(headshotRange), SORTIE_FIELD(preferredRange), SORTIE_FIELD(lookInterval),
                 SORTIE_FIELD(useGrenades), SORTIE_FIELD(missions), SORTIE_FIELD(payTimeout),
-                SORTIE_FIELD(visitPause), SORTIE_FIELD(passiveAfterKills))
+                SORTIE_FIELD(visitPause), SORTIE_FIELD(passiveAfterKills), SORTIE_FIELD(avoidObjective))

@@ -43,6 +43,10 @@ class AutoplayBot : public eng::Component {
   static AutoplayBot* Attach(eng::World& world);
 
   bool passive = false;        // stands looking at the sky and never fires (a run meant to lose)
+  // In a mission with an objective zone: keeps out of the zone and, once one
+  // enemy is left, spares it and runs from it, so the objective's timer runs
+  // out (a run meant to lose to the clock; a mission without a zone plays as usual).
+  bool avoidObjective = false;
   int passiveAfterKills = -1;  // >= 0: turns passive once the mission has this many kills
   float turnSpeed = 540;       // degrees per second the view turns at most
   float engageRange = 60;      // enemies farther away are walked to, not shot
@@ -95,8 +99,12 @@ class AutoplayBot : public eng::Component {
   // The objective zone of the mission while it is still to be won, else null.
   static const mode_CaptureFlag* ObjectiveToHold(eng::World& w);
   void Move(const eng::Vec3& wanted, float dt);
-  // `dir` bent away from the mines the bot has seen close by.
+  // `dir` bent away from the mines the bot has seen close by (and from the
+  // objective zone, when it keeps out of it).
   eng::Vec3 AroundMines(eng::Vec3 dir) const;
+  // The last enemy of a mission with a zone to keep out of: not shot, but run from.
+  bool SparingLastEnemy();
+  void Evade(float dt);
   void AimAt(const eng::Vec3& point, float dt);
   bool CrosshairOnEnemy() const;
   // The nearest pickup within reach that shows a gun, or null.
@@ -106,6 +114,9 @@ class AutoplayBot : public eng::Component {
   void SetFire(bool on);
   void SetAim(bool on);
   void Tap(const char* button);
+  // Holds the run button while `on`.
+  void HoldRun(bool on);
+  bool PlayerLow() const;  // the player below half its health
 
   eng::Ref<playercontroller> player_;
   eng::Ref<playerrotate> yaw_;
@@ -142,6 +153,11 @@ class AutoplayBot : public eng::Component {
   float unstickSide_ = 1;
   float strafe_ = 1;
   double nextStrafeFlip_ = 0;
+
+  double nextEvadePlan_ = 0;
+  eng::Vec3 evadeGoal_{0, 0, 0};
+  bool runHeld_ = false;
+  bool sparing_ = false;  // the last enemy is being spared (until the mission ends)
 
   double nextGrenade_ = 0;
   double grenadeAimUntil_ = 0;

@@ -119,6 +119,8 @@ TEST_F(StoryObjectives, BombTimerRunsOutIntoTheBlastAndTheFailedScreen) {
   EXPECT_FALSE(zone->gameObject().activeSelf()) << "the zone is switched off by the blast";
   EXPECT_TRUE(cutscenes->CutsceneCanvas->activeSelf()) << "the blast cutscene plays";
   EXPECT_FALSE(FailedOpen()) << "the failed screen waits for the cutscene";
+  GameManagerScript::Instance->ShowVictory();  // the last enemy falls during the blast
+  EXPECT_FALSE(GameManagerScript::Instance->victoryDeclared()) << "a bomb gone off is not a won mission";
   const float blast = cutscenes->BombBlastScene.Play_Time;
   for (float t = 0; t < blast + 0.5f; t += 1 / 60.f) {
     alive();
