@@ -162,6 +162,7 @@ void AutoplayBot::UpdateResult() {
       const MMDataPersistenceHolderScript* holder = MMDataPersistenceHolderScript::Instance.get();
       result_.kind = EpisodeModeHandler::KindName(story->CurrentMode, holder ? holder->selectedMission : 0);
     }
+  car_.Record(result_);
   if (gm->victoryDeclared()) {
     result_.outcome = AutoplayResult::Outcome::Victory;
   } else if (GP_UIManagerScript* hud = GP_UIManagerScript::instance.get()) {
@@ -596,7 +597,12 @@ void AutoplayBot::Steer(float dt) {
   // nearest enemy the bot knows of.
   eng::Vec3 goal = me;
   bool hasGoal = false;
-  if (pickup) {
+  // A car mission: to the car first.
+  const std::optional<eng::Vec3> carGoal = passive ? std::nullopt : car_.WalkGoal(w, me);
+  if (carGoal) {
+    goal = *carGoal;
+    hasGoal = true;
+  } else if (pickup) {
     goal = pickup->transform().position();
     hasGoal = true;
   } else if (zone) {
@@ -676,7 +682,7 @@ void AutoplayBot::Steer(float dt) {
     const eng::Vec3 side(toT.z, 0, -toT.x);
     eng::Vec3 dir = side * strafe_ * 0.8f;
     if (zone) dir = inZone ? eng::Vec3(0) : along;  // stepping out would restart the hold
-    else if (passive || dist > preferredRange * 1.6f) dir = along + side * strafe_ * 0.3f;
+    else if (carGoal || passive || dist > preferredRange * 1.6f) dir = along + side * strafe_ * 0.3f;
     else if (dist < preferredRange * 0.4f) dir -= toT;
     Move(dir, dt);
     return;
@@ -743,6 +749,11 @@ void AutoplayBot::LateUpdate() {
     HoldRun(false);
     Move(eng::Vec3(0), 0);
     AfterResult();
+    return;
+  }
+  if (car_.Driving(w)) {
+    SetFire(false);  // "Fire1" and "Aim" are the pedals in the car
+    SetAim(false);
     return;
   }
   if (!FindPlayer() || !player_->isActiveAndEnabled()) {

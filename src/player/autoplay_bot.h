@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "player/autoplay_car.h"
 #include "player/autoplay_result.h"
 
 class mode_CaptureFlag;
@@ -167,4 +168,5 @@ class AutoplayBot : public eng::Component {
   int knifeSwitches_ = 0;  // switches away from the knife so far
   bool fireHeld_ = false;
   bool aimHeld_ = false;
+  AutoplayCar car_;  // the walk to the car and the drive, in a car mission
 };

@@ -2,16 +2,25 @@
 // Swaps the on-foot player for the drivable car and back: one per scene that
 // has a car, reached as the static `instance`.
 //
-// The car is the scene object in `car` (set by the car's entry trigger, or in
-// the scene). Its children "CharacterCar" (the driver model), "CharacterPCar"
-// (the passenger model) and "PlayerExitPoint" (where the player gets out) are
-// used when present; the car's own components hear the named messages
-// "SetEngineRunning" (bool) and "SetCarControl" (bool).
+// The car is `CarScriptThings::instance` (the car whose trigger the player
+// walked into): its vehicle controller gets the engine and the controls, its
+// `CharacterCar` and `CharacterPCar` models show while driving, and the
+// player gets out at its `PlayerExitPoint`. While driving, the car carries
+// the player's tag, so the enemies fight the car (and hit it through its
+// `HitBoxx` parts) instead of the player left inside.
+//
+// The virtual button "Vehicle" (E or F, the pad's d-pad up) gets in while the
+// HUD's car button shows and out while driving; the buttons on screen do the
+// same through `CarDoorButton`.
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/world_static.h"
 #include "platform/ui/event.h"
+
+class CarScriptThings;
 
 class ControlSwitcher : public eng::Component {
   SORTIE_COMPONENT(ControlSwitcher, eng::Component)
@@ -24,10 +33,10 @@ class ControlSwitcher : public eng::Component {
   eng::Ref<eng::SceneObject> PlayerHolder;  // the on-foot player's parent
   eng::Ref<eng::SceneObject> PartnerObj;    // the companion walking with the player
   bool isCarControllerOn = false;
-  eng::Ref<eng::SceneObject> car;
 
   void Awake() override;
   void OnDestroy() override;
+  void Update() override;
 
   void TurnCarControllerOn(bool Val);
   void TurnShootingControllerOff();
@@ -35,7 +44,15 @@ class ControlSwitcher : public eng::Component {
   // Gets out of the car at its exit point (only while driving).
   void OutFromCar();
 
+  // What the car buttons and the "Vehicle" button do: out while driving,
+  // else in when the HUD offers the car (its button shows) and it is whole.
+  void GetInOrOut();
+  // The HUD's car button is showing.
+  static bool CarOffered();
+
  private:
-  eng::SceneObject* CarPart(const char* name) const;
   eng::SceneObject* Player() const;
+  std::string carOwnTag_;  // the car's tag before it took the player's
+  bool carTagged_ = false;
+  std::uint64_t switchedFrame_ = ~std::uint64_t{0};  // one switch a frame, whoever asks
 };

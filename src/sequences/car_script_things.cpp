@@ -1,9 +1,72 @@
 #include "sequences/car_script_things.h"
 
-void CarScriptThings::Damage(float d) {
-  if (destroyed) return;
-  health -= d;
-  if (health <= 0) destroyed = true;
+#include "ai/hit_boxx.h"
+#include "mission/gp_ui_manager.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+#include "platform/physics/collider.h"
+#include "platform/render/screen_recorder.h"
+#include "player/control_switcher.h"
+
+namespace {
+bool IsPlayer(const eng::Collider& c) { return c.gameObject().CompareTag("Player"); }
+
+void ShowCarButton(bool on) {
+  GP_UIManagerScript* hud = GP_UIManagerScript::instance;
+  eng::SceneObject* button = hud ? hud->CarSitButton.get() : nullptr;
+  if (!button || button->activeSelf() == on) return;
+  button->SetActive(on);
+  if (on) eng::ScreenRecorder::Opened(*button, "car", 1.0f);
+}
+}  // namespace
+
+void CarScriptThings::Awake() {
+  if (!instance) instance.KeepLatest(this);
 }
 
-SORTIE_REGISTER(CarScriptThings, SORTIE_FIELD(health), SORTIE_FIELD(destroyed), SORTIE_OP(Damage))
+void CarScriptThings::OnDestroy() { instance.Release(this); }
+
+bool CarScriptThings::Driving() {
+  const ControlSwitcher* s = ControlSwitcher::instance;
+  return s && s->isCarControllerOn;
+}
+
+void CarScriptThings::Start() {
+  for (HitBoxx* part : gameObject().GetComponentsInChildren<HitBoxx>(true)) part->myScript.Reset(this);
+}
+
+void CarScriptThings::OnTriggerEnter(eng::Collider& other) {
+  if (!IsPlayer(other) || Driving() || Destroyed) return;
+  instance.KeepLatest(this);
+  ShowCarButton(true);
+}
+
+void CarScriptThings::OnTriggerExit(eng::Collider& other) {
+  if (!IsPlayer(other) || Driving()) return;
+  ShowCarButton(false);
+}
+
+void CarScriptThings::Damage(float amount) {
+  Health -= amount;
+  if (Health <= 50)
+    if (eng::SceneObject* s = Smoke.get()) s->SetActive(true);
+  if (Health <= 0 && !Destroyed) OnCarDestroyed();
+}
+
+void CarScriptThings::OnCarDestroyed() {
+  // Marked first: getting the player out runs code that asks whether the
+  // car can still be driven.
+  Destroyed = true;
+  eng::log::Info("car destroyed");
+  if (ControlSwitcher* s = ControlSwitcher::instance) s->OutFromCar();
+  ShowCarButton(false);
+  if (eng::SceneObject* wreck = destroyedVehicle.get()) {
+    wreck->transform().SetParent(nullptr, true);
+    wreck->SetActive(true);
+  }
+  gameObject().SetActive(false);
+}
+
+SORTIE_REGISTER(CarScriptThings, SORTIE_FIELD(PlayerExitPoint), SORTIE_FIELD(CharacterCar), SORTIE_FIELD(CharacterPCar),
+                SORTIE_FIELD(Health), SORTIE_FIELD(destroyedVehicle), SORTIE_FIELD(Smoke), SORTIE_FIELD(Destroyed),
+                SORTIE_OP(OnCarDestroyed))

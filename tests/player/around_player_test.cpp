@@ -57,13 +57,16 @@ class CarSwitchTest : public PlayerTest {
                    "children": [ { "name": "Shooting" }, { "name": "CarSit" } ] },
                  { "name": "Holder" },
                  { "name": "Partner", "position": [1, 0, 0] },
-                 { "name": "Car", "position": [20, 0, 0], "children": [
+                 { "name": "Car", "position": [20, 0, 0],
+                   "components": [ { "type": "CarScriptThings", "PlayerExitPoint": "Car/PlayerExitPoint",
+                                     "CharacterCar": "Car/CharacterCar", "CharacterPCar": "Car/CharacterPCar" } ],
+                   "children": [
                      { "name": "CharacterCar", "active": false }, { "name": "CharacterPCar", "active": false },
                      { "name": "PlayerExitPoint", "position": [-3, 0, 0], "rotation": [0, 90, 0] } ] },
                  { "name": "CarHud", "active": false },
                  { "name": "Log", "components": [ { "type": "Text", "text": "" } ] },
                  { "name": "Switcher", "components": [ { "type": "ControlSwitcher", "CarControllerThings": ["CarHud"],
-                     "PlayerHolder": "Holder", "PartnerObj": "Partner", "car": "Car",
+                     "PlayerHolder": "Holder", "PartnerObj": "Partner",
                      "ShootingControllerOffThings": [ { "target": "Log", "op": "SetText", "arg": "off" } ],
                      "ShootingControllerOnThings": [ { "target": "Log", "op": "SetText", "arg": "on" } ] } ] })");
     SpawnPlayer();

@@ -17,6 +17,7 @@ inline constexpr std::string_view kRun1 = "Run1";
 inline constexpr std::string_view kRun2 = "Run2";
 inline constexpr std::string_view kInventory = "Inventory";
 inline constexpr std::string_view kPause = "Pause";
+inline constexpr std::string_view kVehicle = "Vehicle";  // get into or out of a vehicle
 
 inline constexpr std::string_view kHorizontal = "Horizontal";
 inline constexpr std::string_view kVertical = "Vertical";
@@ -25,8 +26,8 @@ inline constexpr std::string_view kMouseY = "Mouse Y";
 inline constexpr std::string_view kTiltX = "TiltX";
 inline constexpr std::string_view kTiltY = "TiltY";
 
-inline constexpr std::array<std::string_view, 11> kButtons = {kFire1, kAim,    kReload, kThrowGrenade, kMelee, kJump,
-                                                              kCrouch, kRun1, kRun2,   kInventory,    kPause};
+inline constexpr std::array<std::string_view, 12> kButtons = {kFire1, kAim,  kReload,     kThrowGrenade, kMelee,
+                                                              kJump,  kCrouch, kRun1, kRun2, kInventory, kPause, kVehicle};
 inline constexpr std::array<std::string_view, 6> kAxes = {kHorizontal, kVertical, kMouseX, kMouseY, kTiltX, kTiltY};
 
 }  // namespace eng::controls

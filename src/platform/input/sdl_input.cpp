@@ -36,6 +36,8 @@ std::string_view KeyButton(SDL_Keycode k) {
     case SDLK_RSHIFT: return controls::kRun1;
     case SDLK_TAB: return controls::kInventory;
     case SDLK_ESCAPE: return controls::kPause;
+    case SDLK_e:
+    case SDLK_f: return controls::kVehicle;
     default: return {};
   }
 }
@@ -51,6 +53,7 @@ std::string_view ControllerButtonName(int b) {
     case SDL_CONTROLLER_BUTTON_LEFTSTICK: return controls::kRun1;
     case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return controls::kRun2;
     case SDL_CONTROLLER_BUTTON_START: return controls::kPause;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return controls::kVehicle;
     default: return {};
   }
 }
