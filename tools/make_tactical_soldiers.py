@@ -180,7 +180,18 @@ model = {"name":"Model","layer":L,"position":[0,0.95,0],
   arm("ArmL",-0.28), arm("ArmR",0.28),
   pivot("Gun",[0.12,0.55,0.3],[gun_rifle(), muzzle(0.58)] + hands([0,-0.07,-0.04],[0,-0.03,0.22]))]}
 
-def soldier(name, comment, health, gun, soldier_extra=None, scale=None, colours=None, solo=True):
+# What an enemy carries besides its body: the point the minimap marks until it
+# dies, and the signal smokes of which one goes up over the level's last enemy.
+def smoke(name, colour):
+    return {"name":name,"layer":2,"active":False,"position":[0,0.3,0],
+            "components":[{"type":"ParticleSystem","looping":True,"playOnAwake":True,"duration":1,"startLifetime":4,
+              "startSpeed":1.6,"speedVariation":0.4,"startSize":0.5,"endSize":2.6,"startColor":colour,
+              "endColor":[colour[0],colour[1],colour[2],0],"gravityModifier":-0.04,"emissionRate":10,"maxParticles":50,"shapeAngle":10}]}
+ENEMY_KIT=[{"name":"MapMarker","position":[0,2,0],"components":[{"type":"MiniMapMarker"}]},
+           smoke("Smoke0",[0.85,0.2,0.12,0.8]), smoke("Smoke1",[0.9,0.7,0.15,0.8])]
+ENEMY_WRAPPER={"mapMarker":"./MapMarker","smokeHolder":["./Smoke0","./Smoke1"]}
+
+def soldier(name, comment, health, gun, soldier_extra=None, scale=None, colours=None, solo=True, enemy=True):
     comps=[
      {"type":"NavMeshAgent","speed":1.8,"angularSpeed":360,"acceleration":10,"radius":0.4,"height":1.9,"stoppingDistance":0.2,"obstacleAvoidanceType":2},
      {"type":"Animator","runtimeAnimatorController":"tactical_soldier"},
@@ -193,19 +204,20 @@ def soldier(name, comment, health, gun, soldier_extra=None, scale=None, colours=
        "deathSounds":["death_cry_1","death_cry_2"],"footstepSounds":["footstep_1","footstep_2","footstep_3","footstep_4"]},
        **(soldier_extra or {})),
      {"type":"SoldierPoser"},
-     {"type":"AIWrapperScript","isSolo":solo,"Enemy":"./Model","enemyWeapon":"./Model/Gun"},
+     dict({"type":"AIWrapperScript","isSolo":solo,"Enemy":"./Model","enemyWeapon":"./Model/Gun"}, **(ENEMY_WRAPPER if enemy else {})),
      {"type":"TacticalDeathReport"}]
-    o={"name":name,"layer":L,"tag":"Enemy","components":comps,"children":[model]}
+    o={"name":name,"layer":L,"tag":"Enemy","components":comps,"children":[model]+(json.loads(json.dumps(ENEMY_KIT)) if enemy else [])}
     return o
 
 base = soldier("EnemyTactical","",150,{"damage":40,"clipSize":30,"bulletsLeft":30})
 write(A+'/templates/enemy_tactical.json', base,
  'A tactical enemy soldier (assault rifle): a brain, a gun, health, hit boxes on the enemy layer and a low-poly body.')
 
-def variant(fname, name, comment, root=None, overrides=None, scale=None):
+def variant(fname, name, comment, root=None, overrides=None, scale=None, children=None):
     o={"template":"enemy_tactical","name":name}
     if scale: o["scale"]=scale
     if root: o["components"]=root
+    if children: o["children"]=children
     if overrides: o["overrides"]=overrides
     write(A+'/templates/'+fname, o, comment)
 
@@ -245,9 +257,21 @@ variant('enemy_tactical_rifle.json','EnemyTacticalRifle','A tactical marksman: k
        {"type":"TacticalSoldier","engageRangeMin":14,"engageRangeMax":55,"sightRange":65,"reactionTime":0.8}],
  overrides=dict(arm_gun(gun_sniper(), 1.0, left=[0,-0.03,0.3]), **{"Model/Torso/Body":paint([0.26,0.3,0.2,1]),
                   "Model/Head/Goggles":{"active":False}}))
-variant('enemy_tactical_boss.json','EnemyTacticalBoss','The boss: a big tactical soldier with heavy shields, a hard head and a machine gun.',
- scale=[1.25,1.25,1.25],
- root=[{"type":"AIWrapperScript","isSolo":False,"isBoss":True},{"type":"SoldierHealth","health":1800,"shields":400,"maxShields":400,"shieldRegenDelay":6,"shieldRegenRate":25,"staggerDamage":120},
+# The boss's drone hovers at its shoulder carrying an explosive, set off when the boss falls.
+DRONE_GREY=[0.2,0.21,0.22,1]
+drone={"name":"Drone","layer":2,"position":[0.75,2.2,-0.25],
+ "components":[{"type":"LandMineHandler","isDroneFireSFX":True,"landMineDestroyedExplosion":"@grenade_explosion",
+                "onCollisionExplosion":"@grenade_explosion"},
+   {"type":"Animation","clip":"hover","clips":[{"name":"hover","length":2,"wrapMode":"Loop","curves":[
+     {"path":"Frame","property":"position","keys":[[0,[0,0,0]],[1,[0,0.12,0]],[2,[0,0,0]]]}]}]}],
+ "children":[{"name":"Frame","layer":2,"children":[
+   mesh("Body","Cube",[0,0,0],[0.3,0.1,0.3],DRONE_GREY,layer=2),
+   mesh("Charge","Cube",[0,-0.09,0],[0.16,0.08,0.16],[0.45,0.1,0.06,1],layer=2),
+   mesh("Light","Sphere",[0,0.02,0.16],[0.05,0.05,0.05],[1,0.15,0.1,1],layer=2,unlit=True)]+
+   [mesh("Rotor%d"%i,"Cylinder",[x,0.06,z],[0.22,0.01,0.22],[0.1,0.1,0.1,1],layer=2) for i,(x,z) in enumerate([(-0.2,-0.2),(0.2,-0.2),(-0.2,0.2),(0.2,0.2)])]}]}
+variant('enemy_tactical_boss.json','EnemyTacticalBoss','The boss: a big tactical soldier with heavy shields, a hard head, a machine gun and a drone carrying an explosive.',
+ scale=[1.25,1.25,1.25], children=[drone],
+ root=[{"type":"AIWrapperScript","isSolo":False,"isBoss":True,"bossDrone":"./Drone"},{"type":"SoldierHealth","health":1800,"shields":400,"maxShields":400,"shieldRegenDelay":6,"shieldRegenRate":25,"staggerDamage":120},
        {"type":"SoldierGun","damage":45,"clipSize":80,"bulletsLeft":80,"burstMin":6,"burstMax":12,"shotInterval":0.08,
         "reloadTime":3.5,"fireSound":"machinegun_shot"},
        {"type":"TacticalSoldier","runSpeed":3.2,"flinchTime":0.15,"engageRangeMax":24}],
@@ -264,7 +288,7 @@ def relayer(o, layer):
     walk(o)
     return o
 comp = soldier("CompanionTactical","",220,{"damage":40,"clipSize":30,"bulletsLeft":30},
-    soldier_extra={"team":0,"idleBehaviour":"Follow","followDistance":4}, solo=False)
+    soldier_extra={"team":0,"idleBehaviour":"Follow","followDistance":4}, solo=False, enemy=False)
 comp = relayer(comp, 24)
 # The player's side wears blue bands on its arms and helmet.
 def repaint(o, names, color):

@@ -1,12 +1,18 @@
 #include "ai/crate_spawner.h"
 
+#include "platform/services/device_app.h"
+
 namespace {
 void Show(const eng::Ref<eng::SceneObject>& o, bool on) {
   if (eng::SceneObject* p = o.get()) p->SetActive(on);
 }
 }  // namespace
 
-void CrateSpawner::Awake() { instance.KeepLatest(this); }
+void CrateSpawner::Awake() {
+  // The crate marks loot a player walks to: the screen must not dim meanwhile.
+  eng::DeviceApp::SetSleepTimeout(eng::DeviceApp::kNeverSleep);
+  instance.KeepLatest(this);
+}
 
 void CrateSpawner::OnDestroy() {
   instance.Release(this);

@@ -1,6 +1,7 @@
 #include "mission/minimap.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/world.h"
 #include "platform/physics/collider.h"
@@ -57,7 +58,12 @@ void MiniMapEnemyMarkers::Update() {
     const eng::SceneObject* root = EnemyRoot(part);
     if (std::find(roots.begin(), roots.end(), root) != roots.end()) continue;
     roots.push_back(root);
-    enemies.push_back(root->transform().position());
+    // A soldier that carries a marker is shown by its marker alone.
+    if (!root->GetComponentInChildren<MiniMapMarker>(true)) enemies.push_back(root->transform().position());
+  }
+  for (const MiniMapMarker* m : w.FindObjectsOfType<MiniMapMarker>()) {
+    const eng::Vec3 at = m->transform().position();
+    if (std::hypot(at.x - centre.x, at.z - centre.z) <= reach + 50) enemies.push_back(at);
   }
   Place(enemies);
 }
@@ -81,5 +87,7 @@ void MiniMapEnemyMarkers::Place(const std::vector<eng::Vec3>& enemies) {
   }
   for (; shown < markers.size(); ++shown) markers[shown]->SetActive(false);
 }
+
+SORTIE_REGISTER(MiniMapMarker)
 
 SORTIE_REGISTER(MiniMapEnemyMarkers, SORTIE_FIELD(mapCamera), SORTIE_FIELD(refreshInterval))

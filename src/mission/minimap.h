@@ -15,6 +15,13 @@ class MiniMapScript : public eng::Component {
   void LateUpdate() override;
 };
 
+// A point the minimap marks while its object is active: a soldier's marker,
+// hidden when the soldier dies. Soldiers without one are marked while their
+// hit boxes are on the enemy layer.
+class MiniMapMarker : public eng::Component {
+  SORTIE_COMPONENT(MiniMapMarker, eng::Component)
+};
+
 // On the HUD's minimap image: its children are the markers (shown as many as
 // there are enemies in view, placed by the map camera's view of them).
 class MiniMapEnemyMarkers : public eng::Component {
