@@ -68,10 +68,11 @@ std::string NameOf(const Json& d, const std::string& def = {}) {
 
 // A component's class: "class" when given (then "type" is an ordinary
 // field, as on images and lights), else "type".
-std::string ClassKey(const Json& c) {
-  const char* k = c.contains("class") ? "class" : "type";
-  if (!c.contains(k) || !c[k].is_string()) return {};
-  return c[k].get<std::string>();
+std::string_view ClassKey(const Json& c) {
+  auto it = c.find("class");
+  if (it == c.end()) it = c.find("type");
+  if (it == c.end() || !it->is_string()) return {};
+  return it->get_ref<const std::string&>();
 }
 
 std::vector<std::pair<const ClassInfo*, LoadCheck>>& LoadChecks() {
@@ -163,7 +164,7 @@ class Loader : public LoadContext {
     sources_.push_back(&e->templates);
     Where saved = where_;
     where_.file = r.file;
-    e->desc = Expand(desc, r.file);
+    e->desc = Expand(std::move(desc), r.file);
     where_ = saved;
     sources_.pop_back();
     templateStack_.pop_back();
@@ -187,7 +188,9 @@ class Loader : public LoadContext {
 
   // `desc` over the template it names (if any). Objects are marked with the
   // file they come from ("__file", for messages), a template's with its own.
-  Json Expand(const Json& desc, const std::string& file) {
+  // `desc` is used up: its parts are moved into the result, not copied (a
+  // parsed file is read once and then thrown away).
+  Json Expand(Json&& desc, const std::string& file) {
     if (!desc.is_object()) Throw(where_, "an object description must be a JSON object");
     const DepthGuard guard(*this, where_);
     if (desc.contains("name") && !desc["name"].is_string()) {
@@ -210,12 +213,13 @@ class Loader : public LoadContext {
     } else {
       base = Json::object();
     }
-    Merge(base, desc, file, /*skipTemplate=*/true);
+    Merge(base, std::move(desc), file, /*skipTemplate=*/true);
     if (!base.contains("__file")) base["__file"] = file;
     return base;
   }
 
-  void Merge(Json& base, const Json& over, const std::string& file, bool skipTemplate = false) {
+  // `over` is used up like Expand's `desc`.
+  void Merge(Json& base, Json&& over, const std::string& file, bool skipTemplate = false) {
     if (!over.is_object()) {
       where_.object = NameOf(base, "?");
       Throw(where_, "a change to an object must be a JSON object, not " + DescribeValue(over));
@@ -231,26 +235,33 @@ class Loader : public LoadContext {
         if (!it->is_array()) Throw(where_, "\"components\" must be an array");
         Json& comps = base["components"];
         if (!comps.is_array()) comps = Json::array();
-        for (const Json& c : *it) {
-          if (!c.is_object() || ClassKey(c).empty())
+        for (Json& c : *it) {
+          const std::string_view cls = c.is_object() ? ClassKey(c) : std::string_view();
+          if (cls.empty())
             Throw(where_, "each component needs a \"type\" (or \"class\" when it has a field named type)");
           Json* target = nullptr;
           for (Json& bc : comps)
-            if (ClassKey(bc) == ClassKey(c)) target = &bc;
-          if (target) target->update(c);
-          else comps.push_back(c);
+            if (ClassKey(bc) == cls) target = &bc;
+          if (target) {
+            for (auto f = c.begin(); f != c.end(); ++f) (*target)[f.key()] = std::move(*f);
+          } else {
+            comps.push_back(std::move(c));
+          }
         }
       } else if (k == "children") {
         if (!it->is_array()) Throw(where_, "\"children\" must be an array");
         Json& kids = base["children"];
         if (!kids.is_array()) kids = Json::array();
-        for (const Json& c : *it) {
-          Json expanded = Expand(c, file);
+        for (Json& c : *it) {
+          const bool fromTemplate = c.is_object() && c.contains("template");
+          Json expanded = Expand(std::move(c), file);
           Json* target = nullptr;
-          if (!c.contains("template") && expanded.contains("name"))
+          if (!fromTemplate && expanded.contains("name")) {
+            const std::string name = NameOf(expanded);
             for (Json& bk : kids)
-              if (NameOf(bk) == NameOf(expanded)) target = &bk;
-          if (target) Merge(*target, expanded, file);
+              if (NameOf(bk) == name) target = &bk;
+          }
+          if (target) Merge(*target, std::move(expanded), file);
           else kids.push_back(std::move(expanded));
         }
       } else if (k == "overrides") {
@@ -261,12 +272,12 @@ class Loader : public LoadContext {
             where_.object = NameOf(base, "?");
             Throw(where_, "override names no child '" + o.key() + "'");
           }
-          Merge(*node, *o, file);
+          Merge(*node, std::move(*o), file);
         }
       } else if (k == "__file") {
-        if (!base.contains("__file")) base["__file"] = *it;
+        if (!base.contains("__file")) base["__file"] = std::move(*it);
       } else {
-        base[k] = *it;
+        base[k] = std::move(*it);
       }
     }
   }
@@ -466,7 +477,7 @@ class Loader : public LoadContext {
     ExpansionCache& cache = SceneExpansions();
     if (auto it = cache.find(where_.file); it != cache.end() && it->second->text == text && Current(*it->second))
       return it->second;
-    const Json doc = ParseText(where_.file, text);
+    Json doc = ParseText(where_.file, text);
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
       Throw(where_, "a scene file holds { \"objects\": [ ... ] }");
     for (auto it = doc.begin(); it != doc.end(); ++it)
@@ -476,7 +487,7 @@ class Loader : public LoadContext {
     e->text = text;
     e->desc = Json::array();
     sources_.push_back(&e->templates);
-    for (const Json& d : doc["objects"]) e->desc.push_back(Expand(d, where_.file));
+    for (Json& d : doc["objects"]) e->desc.push_back(Expand(std::move(d), where_.file));
     sources_.pop_back();
     cache[where_.file] = e;
     return e;
