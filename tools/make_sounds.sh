@@ -143,6 +143,28 @@ gen snip synth 0.06 whitenoise gain -6 highpass 3500 fade l 0 0.06 0.05
 sox -R -V1 "$tmp/snip.wav" "$tmp/click_hi.wav" "${FMT[@]}" "$tmp/snip_seq.wav"
 finish wire_cut snip_seq
 
+# ------------------------------------------------------------------ sky-dive
+# Wind of the fall: a 4 s loop of rumbling noise under a hiss, swelling twice
+# (a 0.5 Hz tremolo: whole periods, so the swell carries on over the seam).
+gen wind_r synth 4 brownnoise gain -6 lowpass 400
+gen wind_h synth 4 pinknoise gain -6 bandpass 1800 1.2q
+mixdown wind_m "$tmp/wind_r.wav" -v 0.5 "$tmp/wind_h.wav"
+finish wind_loop wind_m tremolo 0.5 40
+# The canopy opening: fabric flapping out (an 18 Hz flutter), then the snap as it fills.
+gen chute_flap synth 0.7 pinknoise gain -6 highpass 500 tremolo 18 90 fade h 0.05 0.7 0.1
+gen chute_snap synth 0.18 whitenoise gain -6 lowpass 2500 fade l 0 0.18 0.16
+gen chute_thump synth 0.25 sine 120:55 fade l 0 0.25 0.22
+mixdown chute_fill "$tmp/chute_snap.wav" "$tmp/chute_thump.wav"
+sox -R -V1 "$tmp/chute_flap.wav" "$tmp/chute_fill.wav" "${FMT[@]}" "$tmp/chute_seq.wav"
+finish parachute_open chute_seq pad 0 0.1 reverb 15
+# Touching down under the canopy: boots and a roll on the ground, the canopy settling.
+gen touch_n synth 0.35 brownnoise gain -6 lowpass 450 fade l 0 0.35 0.3
+gen touch_t synth 0.2 sine 80:35 fade l 0 0.2 0.18
+gen touch_cloth synth 0.6 pinknoise gain -6 highpass 900 fade h 0.1 0.6 0.4 vol -8dB
+mixdown touch_m "$tmp/touch_n.wav" "$tmp/touch_t.wav"
+sox -R -V1 "$tmp/touch_m.wav" "$tmp/touch_cloth.wav" "${FMT[@]}" "$tmp/touch_seq.wav"
+finish parachute_land touch_seq
+
 # ------------------------------------------------------------------ interface
 gen coin_a synth 0.08 square 1976 fade l 0 0.08 0.02 gain -6
 gen coin_b synth 0.35 square 2637 fade l 0 0.35 0.3 gain -6

@@ -77,9 +77,21 @@ void EnemyDive::OnTriggerEnter(eng::Collider& other) {
     if (playerAnimator) playerAnimator->SetBool("OpenPerachute", true);
     if (ParachuteAnimator) ParachuteAnimator->SetBool("opening", true);
   } else if (other.gameObject().CompareTag("landing")) {
-    eng::log::Debug("landed");
-    Invoke("Deploy", 0.8f);
+    Land();
   }
+}
+
+void EnemyDive::OnCollisionEnter(const eng::Collision& c) {
+  if (!c.rigidbody) Land();
+}
+
+void EnemyDive::Land() {
+  // Once: the trigger and the ground both land it, and two deployments would
+  // be two soldiers for one diver.
+  if (landed_) return;
+  landed_ = true;
+  eng::log::Debug("landed");
+  Invoke("Deploy", 0.8f);
 }
 
 void EnemyDive::Deploy() {

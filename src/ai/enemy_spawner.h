@@ -8,6 +8,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/routine.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/collision.h"
 
 class GameManagerScript;
 
@@ -45,5 +46,13 @@ class EnemyDive : public eng::Component {
   eng::Ref<eng::SceneObject> EnemytoDeploy;
 
   void OnTriggerEnter(eng::Collider& other) override;
+  // Solid ground (anything without a body of its own) lands the diver too:
+  // one that comes down beside the landing trigger would otherwise lie there
+  // for good, a kill the mission could never have.
+  void OnCollisionEnter(const eng::Collision& c) override;
   void Deploy();
+
+ private:
+  void Land();
+  bool landed_ = false;
 };

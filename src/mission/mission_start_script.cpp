@@ -14,10 +14,15 @@ void MissionStartScript::Start() {
     if (point) gm->ResetPlayerFPSPosition(point);
     else episode->ResetPlayerPos_();
   }
-  if (!startSpawning) return;
+  if (startSpawning) StartWaves();
+}
+
+void MissionStartScript::StartWaves() {
+  GameManagerScript* gm = GameManagerScript::Instance;
+  if (!gm) return;
   // An objective mission opens with its cutscene, whose end releases the first wave.
   CutsceneManager* cutscenes = CutsceneManager::Instance.get();
   if (!cutscenes || !cutscenes->PlayForCurrentMode()) gm->StartEnemySpawning();
 }
 
-SORTIE_REGISTER(MissionStartScript, SORTIE_FIELD(placePlayer), SORTIE_FIELD(startSpawning))
+SORTIE_REGISTER(MissionStartScript, SORTIE_FIELD(placePlayer), SORTIE_FIELD(startSpawning), SORTIE_OP(StartWaves))

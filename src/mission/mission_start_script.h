@@ -11,4 +11,6 @@ class MissionStartScript : public eng::Component {
   bool startSpawning = true;
 
   void Start() override;
+  // The first wave, or the objective's opening cutscene whose end releases it.
+  void StartWaves();
 };

@@ -20,6 +20,7 @@
 #include "platform/storage/prefs.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
+#include "player/autoplay_skydive.h"
 #include "player/camerarotate.h"
 #include "player/explosives.h"
 #include "player/generic_shooter.h"
@@ -749,6 +750,11 @@ void AutoplayBot::LateUpdate() {
     HoldRun(false);
     Move(eng::Vec3(0), 0);
     AfterResult();
+    return;
+  }
+  if (autoplay::PilotSkyDive(w, result_)) {
+    SetFire(false);
+    SetAim(false);
     return;
   }
   if (car_.Driving(w)) {
