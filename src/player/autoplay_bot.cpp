@@ -788,6 +788,13 @@ void AutoplayBot::LateUpdate() {
     AimAt(ViewPosition() + eng::Vec3(0, 10, 1), dt);
     return;
   }
+  if (const std::optional<eng::Vec3> car = passive ? std::nullopt : car_.Boarding(w)) {
+    SetFire(false);
+    SetAim(false);
+    Move(eng::Vec3(0), dt);
+    AimAt(*car, dt);
+    return;
+  }
   Steer(dt);
   if (fireHeld_) result_.shotsFired += 1;
 }

@@ -30,7 +30,7 @@ CarMission* AutoplayCar::Mission(eng::World& w) {
     mission_.Reset(m);
     phase_ = m ? Phase::Walk : Phase::Done;
     drove_ = false;
-    walkSince_ = -1;
+    walkSince_ = offeredSince_ = -1;
     exitAsked_ = false;
   }
   return m;
@@ -53,13 +53,25 @@ std::optional<eng::Vec3> AutoplayCar::WalkGoal(eng::World& w, const eng::Vec3& m
     phase_ = Phase::Done;
     return std::nullopt;
   }
-  if (ControlSwitcher::CarOffered() && now >= nextTap_) {
-    nextTap_ = now + 0.5;
-    In(w).Tap("Vehicle");
-  }
   // To the driver's side, where the door is.
   const eng::Vec3 door = car->PlayerExitPoint ? car->PlayerExitPoint->transform().position() : car->transform().position();
   return glm::length(door - me) < 0.8f ? car->transform().position() : door;
+}
+
+std::optional<eng::Vec3> AutoplayCar::Boarding(eng::World& w) {
+  CarMission* m = Mission(w);
+  CarScriptThings* car = m ? m->car.get() : nullptr;
+  if (phase_ != Phase::Walk || !CarUsable(car) || !ControlSwitcher::CarOffered()) {
+    offeredSince_ = -1;
+    return std::nullopt;
+  }
+  const double now = w.time().time;
+  if (offeredSince_ < 0) offeredSince_ = now;
+  if (now - offeredSince_ > 0.6 && now >= nextTap_) {
+    nextTap_ = now + 0.5;
+    In(w).Tap("Vehicle");
+  }
+  return car->transform().position() + eng::Vec3(0, 0.8f, 0);
 }
 
 bool AutoplayCar::Driving(eng::World& w) {

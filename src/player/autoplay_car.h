@@ -7,7 +7,8 @@
 // get in and out.
 //
 //   if (car_.Driving(world)) return;            // at the wheel: nothing else to do
-//   if (auto goal = car_.WalkGoal(world)) ...   // on foot: where to walk first
+//   if (auto car = car_.Boarding(world)) ...    // at the door: look at the car, get in
+//   if (auto goal = car_.WalkGoal(world, me)) ...  // on foot: where to walk first
 #include <optional>
 
 #include "platform/engine/component.h"
@@ -19,10 +20,12 @@ class AutoplayCar {
  public:
   // At the wheel: steers this frame and true; false when not in the car.
   bool Driving(eng::World& w);
-  // On foot before the drive: the place to walk to (and presses "Vehicle"
-  // once the car is offered); nothing once the drive is over, given up or
-  // the mission has no car.
+  // On foot before the drive: the place to walk to; nothing once the drive
+  // is over, given up or the mission has no car.
   std::optional<eng::Vec3> WalkGoal(eng::World& w, const eng::Vec3& me);
+  // At the door (the car offered): the point to turn to, the car, and a
+  // press of "Vehicle" once the bot has looked at it a moment.
+  std::optional<eng::Vec3> Boarding(eng::World& w);
   // The car was driven (a real drive, not a few metres).
   bool drove() const { return drove_; }
   // Puts "car" among the result's sequences once the car was driven.
@@ -38,6 +41,7 @@ class AutoplayCar {
   Phase phase_ = Phase::Done;
   bool drove_ = false;
   double walkSince_ = -1;
+  double offeredSince_ = -1;
   double nextTap_ = 0;
   double driveSince_ = 0;
   double progressAt_ = 0;

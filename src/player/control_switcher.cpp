@@ -54,7 +54,11 @@ void ControlSwitcher::Update() {
 
 void ControlSwitcher::TurnCarControllerOn(bool Val) {
   for (const auto& o : CarControllerThings) SetActive(o.get(), Val);
-  if (Val) TurnShootingControllerOff();
+  if (Val) {
+    TurnShootingControllerOff();
+    // The car button gives way to the driving panel's own.
+    if (GP_UIManagerScript* hud = GP_UIManagerScript::instance) SetActive(hud->CarSitButton.get(), false);
+  }
   CarScriptThings* car = CarScriptThings::instance;
   eng::SceneObject* carObj = car ? &car->gameObject() : nullptr;
   eng::VehicleController* vehicle = carObj ? carObj->GetComponent<eng::VehicleController>() : nullptr;

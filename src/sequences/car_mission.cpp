@@ -39,10 +39,13 @@ void CarDoorButton::Press() {
 
 void CarDriveHud::OnEnable() {
   eng::World& w = gameObject().world();
-  if (auto* touch = w.FindSys<eng::TouchControls>(); touch && touch->showShooting) {
+  auto* touch = w.FindSys<eng::TouchControls>();
+  if (touch && touch->showShooting) {
     touch->showShooting = false;
     hidShooting_ = true;
   }
+  for (const auto& o : touchOnly)
+    if (o) o->SetActive(touch && touch->visible);
   eng::ScreenRecorder::Opened(gameObject(), "car-driving", 2.0f);
 }
 
@@ -54,4 +57,4 @@ void CarDriveHud::OnDisable() {
 
 SORTIE_REGISTER(CarMission, SORTIE_FIELD(car), SORTIE_FIELD(driveTarget), SORTIE_FIELD(drivenDistance))
 SORTIE_REGISTER(CarDoorButton, SORTIE_OP(Press))
-SORTIE_REGISTER(CarDriveHud)
+SORTIE_REGISTER(CarDriveHud, SORTIE_FIELD(touchOnly))

@@ -10,6 +10,8 @@
 // flank, is the quick way into the fight, and the enemies shoot at the car
 // on the way. The mission is still won by its kills; the car is the
 // opening of it, and the player may stay on foot.
+#include <vector>
+
 #include "platform/engine/component.h"
 
 class CarScriptThings;
@@ -49,6 +51,10 @@ class CarDoorButton : public eng::Component {
 class CarDriveHud : public eng::Component {
   SORTIE_COMPONENT(CarDriveHud, eng::Component)
  public:
+  // The on-screen pedals: shown only where the touch layer is (a keyboard
+  // or a pad has its own).
+  std::vector<eng::Ref<eng::SceneObject>> touchOnly;
+
   void OnEnable() override;
   void OnDisable() override;
 

@@ -11,12 +11,13 @@
 namespace {
 bool IsPlayer(const eng::Collider& c) { return c.gameObject().CompareTag("Player"); }
 
-void ShowCarButton(bool on) {
+// Shows or hides the HUD's car button; true when it came up.
+bool ShowCarButton(bool on) {
   GP_UIManagerScript* hud = GP_UIManagerScript::instance;
   eng::SceneObject* button = hud ? hud->CarSitButton.get() : nullptr;
-  if (!button || button->activeSelf() == on) return;
+  if (!button || button->activeSelf() == on) return false;
   button->SetActive(on);
-  if (on) eng::ScreenRecorder::Opened(*button, "car", 1.0f);
+  return on;
 }
 }  // namespace
 
@@ -38,7 +39,12 @@ void CarScriptThings::Start() {
 void CarScriptThings::OnTriggerEnter(eng::Collider& other) {
   if (!IsPlayer(other) || Driving() || Destroyed) return;
   instance.KeepLatest(this);
-  ShowCarButton(true);
+  // A recorded run keeps the first time the car is offered: the car seen
+  // from beside it, the button up.
+  if (ShowCarButton(true) && !recorded_) {
+    recorded_ = true;
+    eng::ScreenRecorder::Opened(*GP_UIManagerScript::instance->CarSitButton, "car", 1.0f);
+  }
 }
 
 void CarScriptThings::OnTriggerExit(eng::Collider& other) {

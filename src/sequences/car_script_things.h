@@ -40,4 +40,5 @@ class CarScriptThings : public eng::Component {
 
  private:
   static bool Driving();
+  bool recorded_ = false;
 };

@@ -91,6 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {"plane.png", "freefall.png", "canopy.png", "victory.png", "mission-complete.png"}},
         RecordCase{"lost_mission", "--autoplay --passive-after 1 --mode 0 --episode 0 --mission 0 --seed 1",
                    {"hud.png", "pause.png", "kill-feed.png", "mission-failed.png"}, 1},
+        // A car mission: the car offered beside it, then the drive behind it.
+        RecordCase{"car_mission", "--autoplay --mode 0 --episode 0 --mission 7 --seed 1",
+                   {"hud.png", "car.png", "car-driving.png", "victory.png"}},
         // A team deathmatch: the match search, the HUD with both team counters, the result panel.
         RecordCase{"tdm", "--autoplay --mode 1 --seed 1", {"match-search.png", "hud.png", "tdm-result.png"}}),
     [](const testing::TestParamInfo<RecordCase>& i) { return std::string(i.param.name); });
