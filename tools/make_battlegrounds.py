@@ -27,11 +27,13 @@ def write(name, obj, comment):
     scene_json.write(os.path.join(T, name + '.json'), '// ' + comment + '\n', obj)
 
 
-def box(name, pos, scale, color, rot=None):
+def box(name, pos, scale, surface, rot=None):
+    """`surface`: (colour, material); the colour tints the material."""
+    color, material = surface
     o = {"name": name, "position": list(pos), "scale": list(scale)}
     if rot is not None:
         o["rotation"] = [0, rot, 0]
-    o["components"] = [{"type": "MeshRenderer", "mesh": "Cube", "color": list(color) + [1]},
+    o["components"] = [{"type": "MeshRenderer", "mesh": "Cube", "color": list(color) + [1], "material": material},
                        {"type": "BoxCollider", "size": [1, 1, 1], "isTrigger": False}]
     return o
 
@@ -134,7 +136,7 @@ def mirrored(items):
 
 grounds = [
     battleground(1, "Depot: a walled yard of crates with three lanes",
-                 [0.55, 0.52, 0.46], [0.42, 0.4, 0.38], [0.62, 0.45, 0.25],
+                 ([0.86, 0.84, 0.8], "concrete"), ([0.66, 0.63, 0.6], "concrete"), ([1, 1, 1], "crate_wood"),
                  lighting([0.5, 0.48, 0.44], [0.5, 0.62, 0.85], [0.9, 0.85, 0.75], [0.85, 0.82, 0.75]),
                  mirrored([
                      ((-20, 0.75, -10), [3, 1.5, 1.5], None), ((0, 1, -8), [6, 2, 1.2], None),
@@ -143,7 +145,7 @@ grounds = [
                      ((26, 1.25, -6), [2.5, 2.5, 2.5], 15)]) +
                  [((0, 1.5, 0), [4, 3, 4], 45)]),
     battleground(2, "Canal yard: a warehouse block splits the field, containers line the flanks",
-                 [0.38, 0.44, 0.36], [0.3, 0.33, 0.36], [0.25, 0.4, 0.55],
+                 ([1, 1, 1], "asphalt"), ([0.9, 0.85, 0.82], "brick"), ([0.36, 0.56, 0.76], "container"),
                  lighting([0.42, 0.45, 0.5], [0.4, 0.5, 0.7], [0.75, 0.78, 0.8], [0.6, 0.65, 0.7]),
                  [((0, 2.5, 0), [14, 5, 10], None)] + mirrored([
                      ((-18, 1.3, -12), [6, 2.6, 2.4], None), ((18, 1.3, -9), [2.4, 2.6, 6], None),

@@ -7,6 +7,9 @@
 #include "platform/render/gl_shaders.h"
 #include "platform/render/light.h"
 #include "platform/render/line_renderer.h"
+#include "platform/engine/log.h"
+#include "platform/render/material.h"
+#include "platform/render/material_cache.h"
 #include "platform/render/mesh_data.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/render_registry.h"
@@ -46,6 +49,27 @@ float MaxScale(const Mat4& m) {
   return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
 }
 
+// Scene colours are authored as seen (sRGB); light adds up in linear terms.
+float ToLinear(float c) {
+  c = Clamp01(c);
+  return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
+}
+Vec3 ToLinear(const Color& c) { return {ToLinear(c.r), ToLinear(c.g), ToLinear(c.b)}; }
+
+// Half sizes of the unit primitives along their axes, and whether they
+// stand on a base (see uExtent in the lit shader).
+Vec4 PrimitiveExtent(PrimitiveMesh m) {
+  switch (m) {
+    case PrimitiveMesh::Cube:
+    case PrimitiveMesh::Sphere: return {0.5f, 0.5f, 0.5f, 1};
+    case PrimitiveMesh::Capsule:
+    case PrimitiveMesh::Cylinder: return {0.5f, 1, 0.5f, 1};
+    case PrimitiveMesh::Plane:
+    case PrimitiveMesh::Quad: return {0, 0, 0, 0};
+  }
+  return {0, 0, 0, 0};
+}
+
 void ToBytes(const Color& c, std::uint8_t out[4]) {
   out[0] = static_cast<std::uint8_t>(std::lround(Clamp01(c.r) * 255));
   out[1] = static_cast<std::uint8_t>(std::lround(Clamp01(c.g) * 255));
@@ -66,6 +90,33 @@ ScenePass::~ScenePass() {
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   if (effectVao_) glDeleteVertexArrays(1, &effectVao_);
   glDeleteBuffers(kInstanceBuffers, effectVbos_);
+  if (materials_) glDeleteTextures(1, &materials_);
+}
+
+void ScenePass::UploadMaterials(MaterialTextures& t) {
+  if (t.count <= 0 || t.size <= 0 ||
+      t.pixels.size() != static_cast<std::size_t>(t.size) * static_cast<std::size_t>(t.size) * 4 * static_cast<std::size_t>(t.count))
+    return;
+  glBindTexture(GL_TEXTURE_2D_ARRAY, materials_);
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, t.size, t.size, t.count, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
+  glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  materialFilter_ = -1;
+  SetMaterialFiltering(false);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+  // The GPU has them now.
+  t.pixels.clear();
+  t.pixels.shrink_to_fit();
+  CheckErrors("material textures");
+}
+
+void ScenePass::SetMaterialFiltering(bool smooth) {
+  if (materialFilter_ == static_cast<int>(smooth)) return;
+  materialFilter_ = static_cast<int>(smooth);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, materials_);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
 }
 
 const Program& ScenePass::Lit(int shadow, int fog, bool pointLights) {
@@ -107,6 +158,8 @@ bool ScenePass::Init(std::string* error) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(11);
+    glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, tex)));
     glGenBuffers(1, &m.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
@@ -116,6 +169,14 @@ bool ScenePass::Init(std::string* error) {
       glVertexAttribDivisor(a, 1);
     }
   }
+  // Until the materials arrive, one white layer: every surface its plain colour.
+  glGenTextures(1, &materials_);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, materials_);
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, 1, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &effectVao_);
   glBindVertexArray(effectVao_);
@@ -133,7 +194,7 @@ GLuint ScenePass::UploadInstances() {
   return buf;
 }
 
-void ScenePass::DrawOpaque(GLuint buffer, std::size_t runCount, FrameStats& stats) {
+void ScenePass::DrawOpaque(GLuint buffer, std::size_t runCount, const Program& lit, FrameStats& stats) {
   // A software rasterizer starts on its queued draws when they are flushed,
   // and its threads wait while the calling thread prepares triangles. Handing
   // the opaque geometry over in parts of about equal size lets them shade the
@@ -150,7 +211,7 @@ void ScenePass::DrawOpaque(GLuint buffer, std::size_t runCount, FrameStats& stat
     while (r.count) {
       const std::size_t n =
           std::min(r.count, static_cast<std::size_t>(std::max((budget + perInstance - 1) / perInstance, 1L)));
-      DrawRun(buffer, {r.mesh, r.first, n}, stats);
+      DrawRun(buffer, {r.mesh, r.first, n}, &lit, stats);
       r.first += n;
       r.count -= n;
       budget -= static_cast<long>(n) * perInstance;
@@ -162,9 +223,10 @@ void ScenePass::DrawOpaque(GLuint buffer, std::size_t runCount, FrameStats& stat
   }
 }
 
-void ScenePass::DrawRun(GLuint buffer, const Run& run, FrameStats& stats) {
+void ScenePass::DrawRun(GLuint buffer, const Run& run, const Program* lit, FrameStats& stats) {
   if (!run.count) return;
   const MeshGpu& m = meshes_[run.mesh];
+  if (lit) lit->Set("uExtent", PrimitiveExtent(static_cast<PrimitiveMesh>(run.mesh / 2)));
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   const GLsizei stride = sizeof(Instance);
@@ -177,24 +239,43 @@ void ScenePass::DrawRun(GLuint buffer, const Run& run, FrameStats& stats) {
     glVertexAttribPointer(static_cast<GLuint>(6 + c), 3, GL_FLOAT, GL_FALSE, stride,
                           at(offsetof(Instance, normal) + sizeof(float) * 3 * static_cast<std::size_t>(c)));
   glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, color)));
-  glVertexAttribPointer(10, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, flags)));
+  glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(Instance, flags)));
   glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(run.count));
   ++stats.drawCalls;
 }
 
 namespace {
-void FillInstance(const Mat4& model, const MeshRenderer& mr, float* outModel, float* outNormal, float* outColor, float* outFlags) {
+void FillInstance(const Mat4& model, const MeshRenderer& mr, int material, float* outModel, float* outNormal, float* outColor,
+                  float* outFlags) {
   std::copy(&model[0][0], &model[0][0] + 16, outModel);
   const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(model)));
   std::copy(&n[0][0], &n[0][0] + 9, outNormal);
-  outColor[0] = mr.color.r;
-  outColor[1] = mr.color.g;
-  outColor[2] = mr.color.b;
+  // Unlit meshes keep the colour as authored: it goes to the screen as it is.
+  const Vec3 c = mr.unlit ? Vec3(mr.color.r, mr.color.g, mr.color.b) : ToLinear(mr.color);
+  outColor[0] = c.r;
+  outColor[1] = c.g;
+  outColor[2] = c.b;
   outColor[3] = mr.color.a;
   outFlags[0] = mr.receiveShadows ? 1.0f : 0.0f;
   outFlags[1] = mr.unlit ? 1.0f : 0.0f;
+  outFlags[2] = static_cast<float>(material);
+  const float tile = MaterialTileMetres(material);
+  outFlags[3] = tile > 0 ? 1 / tile : 0;
 }
 }  // namespace
+
+int ScenePass::MaterialOf(MeshRenderer& mr) {
+  if (mr.material != mr.resolvedMaterial_) {
+    mr.resolvedMaterial_ = mr.material;
+    mr.materialIndex_ = std::max(FindMaterial(mr.material), 0);
+    if (FindMaterial(mr.material) < 0 && !warnedMaterial_) {
+      // Scene files cannot name one (their load fails); code can.
+      warnedMaterial_ = true;
+      log::Warn("renderer: '", mr.gameObject().name(), "' has the unknown material \"", mr.material, "\"; shown plain");
+    }
+  }
+  return mr.materialIndex_;
+}
 
 ShadowState ScenePass::RenderShadows(const RenderRegistry& reg, const Camera* view, const QualityProfile& q, bool current,
                                      FrameStats& stats) {
@@ -280,7 +361,7 @@ ShadowState ScenePass::RenderShadows(const RenderRegistry& reg, const Camera* vi
         glDisable(GL_CULL_FACE);
       else
         glEnable(GL_CULL_FACE);
-      DrawRun(buf, r, stats);
+      DrawRun(buf, r, nullptr, stats);
     }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -331,11 +412,11 @@ void ScenePass::DrawCamera(const RenderRegistry& reg, const Camera& cam, const V
     const int mesh = static_cast<int>(mr->mesh) * 2 + (radius / dist * pixelsPerUnitAtOne < kCoarseBelowPixels ? 1 : 0);
     if (mr->color.a < 0.999f) {
       Blended b{glm::length(centre - camPos), mesh, {}};
-      FillInstance(model, *mr, b.inst.model, b.inst.normal, b.inst.color, b.inst.flags);
+      FillInstance(model, *mr, MaterialOf(*mr), b.inst.model, b.inst.normal, b.inst.color, b.inst.flags);
       blended_.push_back(b);
     } else {
       Instance& in = opaque_[mesh].emplace_back();
-      FillInstance(model, *mr, in.model, in.normal, in.color, in.flags);
+      FillInstance(model, *mr, MaterialOf(*mr), in.model, in.normal, in.color, in.flags);
     }
   }
 
@@ -351,8 +432,24 @@ void ScenePass::DrawCamera(const RenderRegistry& reg, const Camera& cam, const V
   lit.Set("uViewProj", viewProj);
   lit.Set("uCameraPos", camPos);
   lit.Set("uSunDir", sun ? glm::normalize(sun->transform().forward()) : Vec3(0, -1, 0));
-  lit.Set("uSunColor", sun ? ToVec3(sun->color) * sun->intensity : Vec3(0));
-  lit.Set("uAmbient", ToVec3(env.ambientLight));
+  lit.Set("uSunColor", sun ? ToLinear(sun->color) * sun->intensity : Vec3(0));
+  // Hemispheric ambient: the scene's ambient light, tinted from above by
+  // the sky and from below by light the ground throws back.
+  {
+    const Vec3 ambient = ToLinear(env.ambientLight);
+    const auto tint = [](const Vec3& c) {
+      const float lum = std::max(0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b, 1e-3f);
+      return glm::mix(Vec3(1), c / lum, 0.5f);
+    };
+    lit.Set("uAmbientSky", ambient * tint(ToLinear(env.skyColor)) * 1.15f);
+    lit.Set("uAmbientGround", ambient * tint(ToLinear(env.horizonColor)) * 0.6f);
+  }
+  lit.Set("uContactShade", env.contactShade);
+  lit.Set("uExposure", env.exposure);
+  lit.Set("uMaterials", 2);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D_ARRAY, materials_);
+  glActiveTexture(GL_TEXTURE0);
   lit.Set("uLightViewProj", shadow.viewProj);
   lit.Set("uShadowStrength", shadow.strength);
   lit.Set("uShadowTexel", shadow.texelWorld);
@@ -371,7 +468,7 @@ void ScenePass::DrawCamera(const RenderRegistry& reg, const Camera& cam, const V
   for (int i = 0; i < pointCount; ++i) {
     const Light* l = points[static_cast<std::size_t>(i)].second;
     posRange[i] = Vec4(l->transform().position(), std::max(l->range, 1e-3f));
-    pointColor[i] = ToVec3(l->color) * l->intensity;
+    pointColor[i] = ToLinear(l->color) * l->intensity;
   }
   lit.Set("uPointCount", pointCount);
   if (pointCount) {
@@ -431,7 +528,7 @@ void ScenePass::DrawCamera(const RenderRegistry& reg, const Camera& cam, const V
   }
   stats.meshesDrawn += static_cast<int>(all_.size());
   const GLuint buf = all_.empty() ? 0 : UploadInstances();
-  DrawOpaque(buf, opaqueRuns, stats);
+  DrawOpaque(buf, opaqueRuns, lit, stats);
   // The sky after the opaque geometry, only where nothing was drawn (its
   // triangle sits on the far plane), so covered pixels are never shaded twice.
   if (cam.clearFlags == CameraClearFlags::Skybox) {
@@ -445,6 +542,8 @@ void ScenePass::DrawCamera(const RenderRegistry& reg, const Camera& cam, const V
     sky_.Set("uCameraPos", camPos);
     sky_.Set("uSkyColor", ToVec3(env.skyColor));
     sky_.Set("uHorizonColor", ToVec3(env.fog ? env.fogColor : env.horizonColor));
+    sky_.Set("uSunDir", sun ? glm::normalize(sun->transform().forward()) : Vec3(0, -1, 0));
+    sky_.Set("uSunGlow", sun && sun->intensity > 0 ? ToVec3(sun->color) * std::min(sun->intensity, 1.5f) : Vec3(0));
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
@@ -460,7 +559,7 @@ void ScenePass::DrawCamera(const RenderRegistry& reg, const Camera& cam, const V
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
       }
-      DrawRun(buf, runs_[i], stats);
+      DrawRun(buf, runs_[i], &lit, stats);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -13,6 +13,7 @@
 namespace eng {
 class Camera;
 class RenderRegistry;
+struct MaterialTextures;
 }  // namespace eng
 
 namespace eng::gl {
@@ -47,6 +48,12 @@ class ScenePass {
   ScenePass& operator=(const ScenePass&) = delete;
 
   bool Init(std::string* error);
+  // Takes the material textures to the GPU (one array texture, mip-mapped)
+  // and frees their pixels. Until then every surface shows its plain colour.
+  void UploadMaterials(MaterialTextures& textures);
+  // Filtering to the quality: trilinear when `smooth`, else the nearer mip
+  // level (half the texture reads on a software renderer).
+  void SetMaterialFiltering(bool smooth);
   // Renders the sun's shadow map for `view` (the main camera); off when the
   // quality, the light or the shadows switch says so. Two maps take turns:
   // the frame samples the one rendered last frame (so sampling never waits
@@ -64,7 +71,7 @@ class ScenePass {
     float model[16];
     float normal[9];
     float color[4];
-    float flags[2];
+    float flags[4];
   };
   struct MeshGpu {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -88,9 +95,12 @@ class ScenePass {
   // Uploads `all_` once (into the next buffer of a ring, so no buffer the GPU
   // may still read is rewritten mid-frame) and returns the buffer.
   GLuint UploadInstances();
-  void DrawRun(GLuint buffer, const Run& run, FrameStats& stats);
+  // `lit`: the lit program in use (it takes the mesh's extent), or null.
+  void DrawRun(GLuint buffer, const Run& run, const Program* lit, FrameStats& stats);
   // Draws the first `runCount` runs, flushing between parts of the work.
-  void DrawOpaque(GLuint buffer, std::size_t runCount, FrameStats& stats);
+  void DrawOpaque(GLuint buffer, std::size_t runCount, const Program& lit, FrameStats& stats);
+  // The mesh's material layer (its name looked up once per change).
+  int MaterialOf(MeshRenderer& mr);
   void BuildEffects(const RenderRegistry& reg, const Camera& cam, const Vec4& dotUv, const Vec4& whiteUv);
   // The lit program for a frame's features (see kLitVertex): shadow 0..2,
   // fog -1..2, point lights or not; built the first time a frame needs it.
@@ -101,6 +111,9 @@ class ScenePass {
   Program lit_[3][4][2];
   bool litTried_[3][4][2] = {};
   Program depth_, sky_, effect_;
+  GLuint materials_ = 0;  // array texture, one layer per material (plain white first)
+  int materialFilter_ = -1;
+  bool warnedMaterial_ = false;
   // Each primitive in two levels of detail: [mesh * 2] detailed, [mesh * 2 + 1] coarse.
   static constexpr int kMeshSlots = kPrimitiveMeshCount * 2;
   MeshGpu meshes_[kMeshSlots];

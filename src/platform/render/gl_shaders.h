@@ -3,11 +3,16 @@
 
 namespace eng::gl::shaders {
 
-// Instanced lit meshes. Per instance: model matrix, normal matrix, colour and
-// flags (x: receives shadows, y: unlit). Built for every combination of the
-// features below (the sources leave the #version line and the defines to the
-// builder) rather than branching on uniforms: a software rasterizer runs both
-// sides of a branch for every pixel, so a switched-off feature would still cost.
+// Instanced lit meshes. Per instance: model matrix, normal matrix, colour
+// (linear, or as authored for unlit meshes) and flags (x: receives shadows,
+// y: unlit, z: material layer, w: texture repeats per metre). Light is added
+// up in linear terms and brought to the display by a filmic curve whose fit
+// includes the display encoding (no power function per pixel); fog then
+// mixes in the display's terms, so it meets the sky's horizon exactly.
+// Built for every combination of the features below (the sources leave the
+// #version line and the defines to the builder) rather than branching on
+// uniforms: a software rasterizer runs both sides of a branch for every
+// pixel, so a switched-off feature would still cost.
 //   SHADOW       0 none, 1 one filtered tap, 2 four filtered taps (soft edge)
 //   FOG          -1 none, 0 linear, 1 exponential, 2 exponential squared
 //   POINT_LIGHTS 0 none, 1 up to eight
@@ -24,13 +29,21 @@ layout(location = 6) in vec3 iNormal0;
 layout(location = 7) in vec3 iNormal1;
 layout(location = 8) in vec3 iNormal2;
 layout(location = 9) in vec4 iColor;
-layout(location = 10) in vec2 iFlags;
+layout(location = 10) in vec4 iFlags;
+layout(location = 11) in vec4 aTex;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
+// The primitive's half size along its own axes; w 1 when it has a base
+// that stands on something (closed meshes), 0 for planes and quads.
+uniform vec4 uExtent;
 out vec3 vFromCamera;
 flat out vec4 vColor;
 flat out vec2 vFlags;
+flat out float vLayer;
 out vec3 vNormal;
+out vec2 vUv;
+out float vBase;
+flat out float vBaseRamp;
 #if SHADOW
 uniform mat4 uLightViewProj;
 uniform float uShadowTexel;
@@ -43,7 +56,21 @@ void main() {
   vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
   vNormal = n;
   vColor = iColor;
-  vFlags = iFlags;
+  vFlags = iFlags.xy;
+  vLayer = iFlags.z;
+  // Texture coordinates in metres of the scaled object, so the texture
+  // keeps its size on any box; round surfaces get a whole number of repeats.
+  vec3 scale = vec3(length(iModel0.xyz), length(iModel1.xyz), length(iModel2.xyz));
+  float perMetre = iFlags.w;
+  float around = max(1.0, floor(3.14159265 * scale.x * perMetre + 0.5));
+  float u = aTex.z > 2.5 ? aTex.x * around : aTex.x * scale[int(min(aTex.z, 2.0))] * perMetre;
+  vUv = vec2(u, aTex.y * scale[int(aTex.w)] * perMetre);
+  // Height above the object's lowest point: the shade where it meets what
+  // it stands on ramps up over half its height, at most a metre.
+  float extentY = dot(abs(vec3(iModel0.y, iModel1.y, iModel2.y)), uExtent.xyz);
+  // (Planes and quads have no base: they sit far above theirs.)
+  vBase = wp.y - (iModel3.y - extentY) + (1.0 - uExtent.w) * 100.0;
+  vBaseRamp = 1.0 / clamp(extentY, 0.05, 1.0);
 #if SHADOW
   // The light's view is orthographic, so its coordinates interpolate exactly.
   // Offset along the normal, more at grazing light, so surfaces do not
@@ -60,10 +87,18 @@ inline constexpr const char* kLitFragment = R"(
 in vec3 vFromCamera;
 flat in vec4 vColor;
 flat in vec2 vFlags;
+flat in float vLayer;
 in vec3 vNormal;
+in vec2 vUv;
+in float vBase;
+flat in float vBaseRamp;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-uniform vec3 uAmbient;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform float uContactShade;
+uniform float uExposure;
+uniform sampler2DArray uMaterials;
 #if SHADOW
 in vec3 vShadowPos;
 uniform sampler2DShadow uShadowMap;
@@ -105,11 +140,17 @@ float SunShadow(float dist) {
 void main() {
   float dist = length(vFromCamera);
   vec3 n = normalize(vNormal);
+  // Stored as seen; squared is near enough to linear, and far cheaper for a
+  // software renderer than decoding sRGB texels.
+  vec3 texel = texture(uMaterials, vec3(vUv, vLayer)).rgb;
+  vec3 tex = texel * texel;
   float ndl = max(dot(n, -uSunDir), 0.0);
 #if SHADOW
   ndl *= mix(1.0, SunShadow(dist), uShadowStrength * vFlags.x);
 #endif
-  vec3 light = uAmbient + uSunColor * ndl;
+  // Sky light from above, light thrown back by the ground from below.
+  float ao = 1.0 - uContactShade * (1.0 - smoothstep(0.0, 1.0, vBase * vBaseRamp));
+  vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5) * ao + uSunColor * ndl * (0.7 + 0.3 * ao);
 #if POINT_LIGHTS
   vec3 worldPos = vFromCamera + uCameraPos;
   for (int i = 0; i < uPointCount; ++i) {
@@ -119,7 +160,8 @@ void main() {
     light += uPointColor[i] * max(dot(n, d / max(len, 1e-4)), 0.0) * att * att;
   }
 #endif
-  vec3 col = vColor.rgb * light;
+  vec3 x = max(vColor.rgb * tex * light * uExposure - 0.004, 0.0);
+  vec3 col = (x * (6.2 * x + 0.5)) / (x * (6.2 * x + 1.7) + 0.06);
 #if FOG == 0
   col = mix(col, uFogColor, clamp(dist * uFog.x + uFog.y, 0.0, 1.0));
 #elif FOG == 1
@@ -127,7 +169,8 @@ void main() {
 #elif FOG == 2
   col = mix(col, uFogColor, 1.0 - exp2(-(uFog.x * dist) * (uFog.x * dist)));
 #endif
-  fragColor = vec4(vFlags.y > 0.5 ? vColor.rgb : col, vColor.a);
+  // Unlit meshes show their colour as authored.
+  fragColor = vec4(vFlags.y > 0.5 ? vColor.rgb * texel : col, vColor.a);
 }
 )";
 
@@ -166,13 +209,22 @@ inline constexpr const char* kSkyFragment = R"(#version 330 core
 in vec3 vDir;
 uniform vec3 uSkyColor;
 uniform vec3 uHorizonColor;
+uniform vec3 uSunDir;    // the way the sunlight travels
+uniform vec3 uSunGlow;   // 0 without a sun
 out vec4 fragColor;
 void main() {
-  float up = vDir.y * inversesqrt(dot(vDir, vDir));
+  vec3 d = vDir * inversesqrt(dot(vDir, vDir));
+  float up = d.y;
   // Above the horizon towards the sky colour, below it towards a darker horizon.
   bool above = up >= 0.0;
   vec3 target = above ? uSkyColor : uHorizonColor * 0.55;
-  fragColor = vec4(mix(uHorizonColor, target, pow(abs(up), above ? 0.6 : 0.5)), 1.0);
+  vec3 col = mix(uHorizonColor, target, pow(abs(up), above ? 0.6 : 0.5));
+  // The sun: a bright disc with a halo that widens near it.
+  float s = max(dot(d, -uSunDir), 0.0);
+  float s8 = s * s; s8 *= s8; s8 *= s8;
+  float s64 = s8 * s8; s64 *= s64; s64 *= s64;
+  col += uSunGlow * (0.22 * s8 + 0.45 * s64 + 2.0 * smoothstep(0.9991, 0.9995, s));
+  fragColor = vec4(col, 1.0);
 }
 )";
 

@@ -8,8 +8,8 @@ constexpr float kPi = 3.14159265358979f;
 struct Builder {
   int segments = kDetailedSegments;
   MeshData m;
-  std::uint16_t Vertex(const Vec3& p, const Vec3& n) {
-    m.vertices.push_back({p, glm::normalize(n)});
+  std::uint16_t Vertex(const Vec3& p, const Vec3& n, const Vec4& tex) {
+    m.vertices.push_back({p, glm::normalize(n), tex});
     return static_cast<std::uint16_t>(m.vertices.size() - 1);
   }
   // Adds a triangle, flipped if needed so that it faces along `outward`.
@@ -35,7 +35,7 @@ struct Builder {
         const Vec3 p = radial * profile[static_cast<std::size_t>(r)].x + Vec3(0, profile[static_cast<std::size_t>(r)].y, 0);
         Vec3 n = radial * normals[static_cast<std::size_t>(r)].x + Vec3(0, normals[static_cast<std::size_t>(r)].y, 0);
         if (glm::length(n) < 1e-6f) n = Vec3(0, normals[static_cast<std::size_t>(r)].y >= 0 ? 1 : -1, 0);
-        Vertex(p, n);
+        Vertex(p, n, {static_cast<float>(s) / static_cast<float>(segments), p.y, kAxisAround, 1});
       }
     for (int r = 0; r + 1 < rings; ++r)
       for (int s = 0; s < segments; ++s) {
@@ -50,25 +50,38 @@ struct Builder {
       }
   }
   void Disc(float y, float radius, const Vec3& n) {
-    const std::uint16_t c = Vertex(Vec3(0, y, 0), n);
+    const std::uint16_t c = Vertex(Vec3(0, y, 0), n, {0, 0, 0, 2});
     const std::uint16_t first = static_cast<std::uint16_t>(m.vertices.size());
     for (int s = 0; s <= segments; ++s) {
       const float a = 2 * kPi * static_cast<float>(s) / segments;
-      Vertex(Vec3(std::sin(a) * radius, y, std::cos(a) * radius), n);
+      const Vec3 p(std::sin(a) * radius, y, std::cos(a) * radius);
+      Vertex(p, n, {p.x, p.z, 0, 2});
     }
     for (int s = 0; s < segments; ++s)
       Tri(c, static_cast<std::uint16_t>(first + s), static_cast<std::uint16_t>(first + s + 1), n);
   }
 };
 
+// Flat faces map texture axes u and v (indices of object axes) from the
+// vertex position.
+Vec4 FlatTex(const Vec3& p, int u, int v) {
+  return {p[u], p[v], static_cast<float>(u), static_cast<float>(v)};
+}
+
 void Cube(Builder& b) {
   const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  // Texture axes per face: the sides keep v upright (courses of brick and
+  // planks run level), the top and bottom map x and z.
+  const int texU[3] = {2, 0, 0}, texV[3] = {1, 2, 1};
   for (int a = 0; a < 3; ++a)
     for (float sign : {1.0f, -1.0f}) {
       const Vec3 n = axes[a] * sign;
       const Vec3 u = axes[(a + 1) % 3] * 0.5f, v = axes[(a + 2) % 3] * 0.5f;
       const Vec3 c = n * 0.5f;
-      b.Quad(b.Vertex(c - u - v, n), b.Vertex(c + u - v, n), b.Vertex(c + u + v, n), b.Vertex(c - u + v, n), n);
+      const Vec3 corners[4] = {c - u - v, c + u - v, c + u + v, c - u + v};
+      std::uint16_t i[4];
+      for (int k = 0; k < 4; ++k) i[k] = b.Vertex(corners[k], n, FlatTex(corners[k], texU[a], texV[a]));
+      b.Quad(i[0], i[1], i[2], i[3], n);
     }
 }
 
@@ -111,13 +124,14 @@ MeshData BuildPrimitive(PrimitiveMesh mesh, int segments) {
       break;
     case PrimitiveMesh::Plane: {
       const Vec3 n(0, 1, 0);
-      b.Quad(b.Vertex({-5, 0, -5}, n), b.Vertex({5, 0, -5}, n), b.Vertex({5, 0, 5}, n), b.Vertex({-5, 0, 5}, n), n);
+      const auto v = [&](Vec3 p) { return b.Vertex(p, n, FlatTex(p, 0, 2)); };
+      b.Quad(v({-5, 0, -5}), v({5, 0, -5}), v({5, 0, 5}), v({-5, 0, 5}), n);
       break;
     }
     case PrimitiveMesh::Quad: {
       const Vec3 n(0, 0, -1);
-      b.Quad(b.Vertex({-0.5f, -0.5f, 0}, n), b.Vertex({0.5f, -0.5f, 0}, n), b.Vertex({0.5f, 0.5f, 0}, n),
-             b.Vertex({-0.5f, 0.5f, 0}, n), n);
+      const auto v = [&](Vec3 p) { return b.Vertex(p, n, FlatTex(p, 0, 1)); };
+      b.Quad(v({-0.5f, -0.5f, 0}), v({0.5f, -0.5f, 0}), v({0.5f, 0.5f, 0}), v({-0.5f, 0.5f, 0}), n);
       break;
     }
   }

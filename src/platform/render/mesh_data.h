@@ -9,9 +9,16 @@
 
 namespace eng {
 
+// Texture coordinates are in object units along two object axes, so the
+// renderer can scale them by the object's size along those axes: a scaled
+// cube tiles its texture instead of stretching it. `tex` = (u, v, axis of u,
+// axis of v), axes 0 x, 1 y, 2 z, and 3 for "around the Y axis", where u runs
+// 0..1 once round and is scaled to a whole number of repeats (no seam).
+inline constexpr float kAxisAround = 3;
 struct MeshVertex {
   Vec3 position;
   Vec3 normal;
+  Vec4 tex;
 };
 
 struct MeshData {

@@ -6,7 +6,8 @@ namespace eng {
 
 SORTIE_REGISTER(RenderSettings, SORTIE_FIELD(ambientLight), SORTIE_FIELD(skyColor), SORTIE_FIELD(horizonColor),
                 SORTIE_FIELD(fog), SORTIE_FIELD(fogColor), SORTIE_FIELD(fogMode), SORTIE_FIELD(fogDensity),
-                SORTIE_FIELD(fogStartDistance), SORTIE_FIELD(fogEndDistance))
+                SORTIE_FIELD(fogStartDistance), SORTIE_FIELD(fogEndDistance), SORTIE_FIELD(exposure),
+                SORTIE_FIELD(contactShade))
 
 // Kept in step with the fog of the lit shader.
 float RenderSettings::FogAmount(float distance) const {

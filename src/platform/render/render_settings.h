@@ -1,6 +1,10 @@
 #pragma once
 // The scene's ambient light, sky and fog. The first enabled one in a world is
-// in force; a world without one uses these defaults.
+// in force; a world without one uses these defaults. Colours are as seen
+// (sRGB); the renderer adds light up in linear terms and maps the sum to the
+// display with a filmic curve. The ambient light comes from the sky above
+// (tinted by `skyColor`) and is thrown back weaker from the ground below
+// (tinted by `horizonColor`); the sun shows in the sky.
 #include "platform/engine/component.h"
 #include "platform/ui/ui_enum_codecs.h"
 
@@ -21,6 +25,11 @@ class RenderSettings : public Component {
   float fogDensity = 0.01f;
   float fogStartDistance = 20;
   float fogEndDistance = 300;
+  // Scales all light before the display curve (1: as authored).
+  float exposure = 1;
+  // How much ambient light the foot of an object loses where it meets what
+  // it stands on (0 none, 1 all), fading out over its lower half, at most 1 m.
+  float contactShade = 0.45f;
 
   // How much fog covers a point `distance` away: 0 none, 1 all fog colour.
   float FogAmount(float distance) const;

@@ -17,11 +17,14 @@
 #include "platform/render/gl_targets.h"
 #include "platform/render/gl_ui_pass.h"
 #include "platform/render/gl_util.h"
+#include "platform/render/material.h"
+#include "platform/render/material_cache.h"
 #include "platform/render/render_registry.h"
 #include "platform/render/sprite_atlas.h"
 #include "platform/render/touch_controls.h"
 #include "platform/services/device_app.h"
 #include "platform/services/quality_settings.h"
+#include "platform/storage/prefs_path.h"
 #include "platform/ui/ui_draw_list.h"
 #include "platform/ui/ui_system.h"
 
@@ -49,6 +52,9 @@ struct Renderer::Impl {
   // renderer that fails to start waits for its workers before they go.
   mutable std::future<std::string> fontsReady;  // "" or why there is no font
   mutable std::future<void> spritesReady;
+  // The material textures: read from the cache folder, or drawn there on
+  // the first run, beside the other atlases; uploaded by the first frame.
+  std::future<MaterialTextures> materialsReady;
   bool fontsUploaded = false;
   void WaitForAtlases() const {
     if (fontsReady.valid()) {
@@ -112,6 +118,11 @@ std::unique_ptr<Renderer> Renderer::Create(World& world, const WindowOptions& op
     return m->fonts.BuildDefault(&why) ? std::string() : why;
   });
   m->spritesReady = std::async(std::launch::async, [m] { m->sprites.BuildBuiltins(); });
+  impl->materialsReady = std::async(std::launch::async, [] {
+    MaterialTextures t = LoadMaterialTextures(DefaultCacheDir(), kMaterialTextureSize);
+    log::Info("start-up: material textures ", t.status == MaterialCacheStatus::Loaded ? "read from the cache" : "drawn");
+    return t;
+  });
   impl->window = Window::Open(options, error);
   if (!impl->window) return nullptr;
   // Something in the window at once, in the colour the first screen opens on.
@@ -162,6 +173,10 @@ bool Renderer::Impl::Render(bool exact, bool skipUnchanged) {
     ui.UploadFonts(fonts);
     fonts.ReleaseCoverage();  // the texture has it now
     fontsUploaded = true;
+    if (materialsReady.valid()) {
+      MaterialTextures t = materialsReady.get();
+      scene.UploadMaterials(t);
+    }
   }
   World& w = *world;
   const Vec2 screen = window->drawableSize();
@@ -169,6 +184,7 @@ bool Renderer::Impl::Render(bool exact, bool skipUnchanged) {
   if (uiSys.screenSize() != screen) uiSys.SetScreenSize(screen);
   RenderRegistry& reg = w.Sys<RenderRegistry>();
   const QualityProfile q = w.Sys<QualitySettings>().current();
+  scene.SetMaterialFiltering(q.smoothTextures);
   gl::FrameStats stats;
 
   std::vector<Camera*> cams = reg.cameras();

@@ -9,9 +9,9 @@ namespace {
 // multisampling; MEDIUM at full size with hard shadows from a small map; HIGH
 // adds a sharper, longer-reaching shadow map, soft edges and 4x multisampling.
 constexpr QualityProfile kProfiles[QualitySettings::kLevelCount] = {
-    {"LOW", 0.667f, false, 0, 0, false, 0},
-    {"MEDIUM", 1.0f, true, 1024, 40, false, 0},
-    {"HIGH", 1.0f, true, 2048, 60, true, 4},
+    {"LOW", 0.667f, false, 0, 0, false, 0, false},
+    {"MEDIUM", 1.0f, true, 1024, 40, false, 0, false},
+    {"HIGH", 1.0f, true, 2048, 60, true, 4, true},
 };
 }  // namespace
 

@@ -17,6 +17,7 @@ struct QualityProfile {
   float shadowDistance = 60;  // metres from the camera that shadows reach
   bool softShadows = true;    // soft lights filter their shadow edges; otherwise all are hard
   int msaaSamples = 4;
+  bool smoothTextures = true;  // trilinear texture filtering; else the nearer mip level
 };
 
 class QualitySettings : public WorldSystem {

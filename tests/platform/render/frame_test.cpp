@@ -166,6 +166,41 @@ TEST_F(FrameTest, LightWithoutShadowsAndFog) {
   EXPECT_TRUE(IsRed(MeanAround(img, Project({1.2f, 0.5f, 1.0f}))));
 }
 
+// A material textures a surface (detail where the plain colour is flat),
+// the colour tints it, and a mesh without one stays its plain colour.
+TEST_F(FrameTest, AMaterialTexturesTheSurfaceAndTheColourTintsIt) {
+  scene.sun->shadows = LightShadows::None;
+  auto* ground = world.Find("Ground")->GetComponent<MeshRenderer>();
+  const Vec2 patch = Project({-2.5f, 0, 0});
+  const auto stats = [&](const Pixmap& img, Color& mean) {
+    double sum = 0, sq = 0;
+    Color m{0, 0, 0, 0};
+    int n = 0;
+    for (int dy = -20; dy <= 20; ++dy)
+      for (int dx = -20; dx <= 20; ++dx) {
+        const Color c = PixelAt(img, patch + Vec2(static_cast<float>(dx), static_cast<float>(dy)));
+        const double l = Luma(c);
+        sum += l;
+        sq += l * l;
+        m = {m.r + c.r, m.g + c.g, m.b + c.b, 1};
+        ++n;
+      }
+    mean = {m.r / static_cast<float>(n), m.g / static_cast<float>(n), m.b / static_cast<float>(n), 1};
+    return std::sqrt(std::max(sq / n - (sum / n) * (sum / n), 0.0));
+  };
+  Color plain, brick, tinted;
+  EXPECT_LT(stats(Frame(), plain), 0.01) << "a plain surface is even";
+  ground->material = "brick";
+  ground->color = Color::White();
+  EXPECT_GT(stats(Frame(), brick), 0.03) << "bricks and mortar";
+  EXPECT_GT(brick.r, brick.g + 0.08f) << "brick red";
+  ground->color = {0.3f, 0.4f, 1, 1};
+  stats(Frame(), tinted);
+  EXPECT_GT(tinted.b, tinted.r) << "the colour tints the texture";
+  ground->material = "no such material";  // code, not a scene file: shown plain
+  EXPECT_LT(stats(Frame(), plain), 0.01);
+}
+
 struct FogCase {
   const char* name;
   FogMode mode;
@@ -211,6 +246,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, FogTest,
 
 TEST_F(FrameTest, PointLightBrightensTheGroundWithinItsRange) {
   const Vec3 under(-3, 0, 0), beyond(3, 0, 0);
+  // A dull day, so the lamp's light is not lost in the display curve's shoulder.
+  scene.sun->intensity = 0.4f;
   const Pixmap before = Frame();
   SceneObject* lamp = world.CreateObject("Lamp");
   lamp->transform().SetPosition(under + Vec3(0, 0.5f, 0));

@@ -61,3 +61,30 @@ TEST(PrimitiveTest, PlaneFacesUpAndQuadFacesBack) {
 }
 
 }  // namespace
+
+// Texture coordinates are the position along two object axes (so the
+// renderer can scale them by the object's size); sides of boxes keep v
+// upright, and round surfaces run u once round.
+TEST(PrimitiveTest, TextureCoordinatesFollowTheObjectAxes) {
+  for (const PrimitiveMesh mesh : {PrimitiveMesh::Cube, PrimitiveMesh::Sphere, PrimitiveMesh::Capsule, PrimitiveMesh::Cylinder,
+                                   PrimitiveMesh::Plane, PrimitiveMesh::Quad}) {
+    SCOPED_TRACE(static_cast<int>(mesh));
+    for (const MeshVertex& v : BuildPrimitive(mesh).vertices) {
+      if (v.tex.z == kAxisAround) {
+        EXPECT_GE(v.tex.x, 0);
+        EXPECT_LE(v.tex.x, 1);
+        EXPECT_EQ(v.tex.w, 1) << "v along Y";
+        EXPECT_EQ(v.tex.y, v.position.y);
+        continue;
+      }
+      const int u = static_cast<int>(v.tex.z), w = static_cast<int>(v.tex.w);
+      ASSERT_TRUE(u >= 0 && u < 3 && w >= 0 && w < 3 && u != w);
+      EXPECT_EQ(v.tex.x, v.position[u]);
+      EXPECT_EQ(v.tex.y, v.position[w]);
+      EXPECT_LT(std::abs(v.normal[u]) + std::abs(v.normal[w]), 1e-5f) << "both axes lie in the face";
+      if (mesh == PrimitiveMesh::Cube && v.normal.y == 0) {
+        EXPECT_EQ(w, 1) << "sides: v upright";
+      }
+    }
+  }
+}
