@@ -744,6 +744,7 @@ void AutoplayBot::LateUpdate() {
     if (!result_.finished()) return;
   }
   UpdateResult();
+  if (airStrike_.Fly(w, result_)) return;
   if (result_.finished()) {
     SetFire(false);
     SetAim(false);

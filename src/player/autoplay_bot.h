@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "player/autoplay_airstrike.h"
 #include "player/autoplay_car.h"
 #include "player/autoplay_result.h"
 
@@ -126,6 +127,7 @@ class AutoplayBot : public eng::Component {
   eng::Ref<eng::SceneObject> camera_;
 
   AutoplayResult result_;
+  AutoplayAirStrike airStrike_;  // pilots the jet on an air-strike mission
   std::vector<AutoplayResult> results_;
   bool done_ = false;
   bool recorded_ = false;       // result_ is in results_

@@ -413,12 +413,12 @@ void Fill(ClassInfo& info, const char* name, const ClassInfo* base, std::initial
    (std::is_same_v<decltype(&T::FixedUpdate), void (::eng::Component::*)()> ? 0u : ::eng::kHookFixedUpdate))
 
 // In the class's .cpp: `SORTIE_REGISTER(MyClass, SORTIE_FIELD(speed), SORTIE_OP(Fire))`.
-#define SORTIE_REGISTER_IMPL(T, ABSTRACT, ...)                                                     \
+#define SORTIE_REGISTER_IMPL(T, NAME, ABSTRACT, ...)                                               \
   static_assert(std::is_base_of_v<T::Super, T>, #T ": SORTIE_COMPONENT names a class it does not derive from"); \
   const ::eng::ClassInfo& T::StaticClass() {                                                       \
     static const ::eng::ClassInfo info = [] {                                                      \
       ::eng::ClassInfo i;                                                                          \
-      ::eng::reflect::Fill(i, #T, &T::Super::StaticClass(), {__VA_ARGS__});                       \
+      ::eng::reflect::Fill(i, NAME, &T::Super::StaticClass(), {__VA_ARGS__});                      \
       i.hooks = SORTIE_HOOK_MASK(T);                                                               \
       if constexpr (!ABSTRACT) i.create = [] { return std::unique_ptr<::eng::Component>(new T()); }; \
       return i;                                                                                    \
@@ -429,8 +429,13 @@ void Fill(ClassInfo& info, const char* name, const ClassInfo* base, std::initial
   [[maybe_unused]] const bool sortie_registered_##T = (::eng::ClassRegistry::Add(T::StaticClass()), true); \
   }
 
-#define SORTIE_REGISTER(T, ...) SORTIE_REGISTER_IMPL(T, false, __VA_ARGS__)
-#define SORTIE_REGISTER_ABSTRACT(T, ...) SORTIE_REGISTER_IMPL(T, true, __VA_ARGS__)
+#define SORTIE_REGISTER(T, ...) SORTIE_REGISTER_IMPL(T, #T, false, __VA_ARGS__)
+#define SORTIE_REGISTER_ABSTRACT(T, ...) SORTIE_REGISTER_IMPL(T, #T, true, __VA_ARGS__)
+// A class inside a namespace registers under the name scene files use for
+// it, which may carry the namespace with a dot ("AirStrike.EnemySpawner"),
+// so it does not take the place of a global class of the same short name.
+// Written inside the class's namespace.
+#define SORTIE_REGISTER_AS(T, NAME, ...) SORTIE_REGISTER_IMPL(T, NAME, false, __VA_ARGS__)
 #define SORTIE_FIELD(name) ::eng::reflect::Field(#name, &Self::name)
 #define SORTIE_OP(name) ::eng::reflect::Op(#name, &Self::name)
 
