@@ -37,8 +37,8 @@ SORTIE_REGISTER(FrameOfHits)
 
 class AirStrikeMission : public gametest::MissionTest {
  protected:
-  // Episode 1, mission 4: an air strike (0-based 0, 3).
-  void Start(int episode = 0, int mission = 3) {
+  // Episode 1, mission 6: an air strike (0-based 0, 5).
+  void Start(int episode = 0, int mission = 5) {
     LoadMission(0, episode, mission);
     rig = world.Instantiate(*world.Template("airstrike"));
     Frame();
@@ -74,7 +74,7 @@ TEST_F(AirStrikeMission, TheRigTakesTheMissionOver) {
 }
 
 TEST_F(AirStrikeMission, OtherMissionsLeaveTheRigOff) {
-  for (int mission : {0, 2, 4, 13 + 1}) {
+  for (int mission : {0, 3, 4, 6, 15 + 1}) {
     SCOPED_TRACE(mission);
     LoadMission(0, 0, mission);
     eng::SceneObject* r = world.Instantiate(*world.Template("airstrike"));
