@@ -4,6 +4,7 @@
 #include "mission/game_manager.h"
 #include "mission/gp_ui_manager.h"
 #include "mission/story_mode_handler.h"
+#include "mission/story_objectives.h"
 #include "ai/enemy_spawning_point_detector.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -67,6 +68,10 @@ void EpisodeModeHandler::SetUpObjective(const MMDataPersistenceHolderScript* hol
   // A boss mission also brings reinforcements on a kill count and paratroopers.
   if (eng::SceneObject* boss = gameObject().transform().Find("Boss"))
     boss->SetActive(holder && holder->selectedMode == 0 && IsBossMission(selectedLevelCount));
+  // The first environment's tenth level ends at its chief.
+  if (eng::SceneObject* end = gameObject().transform().Find("LevelEnd"))
+    end->SetActive(holder && holder->selectedMode == 2 && holder->selectedEpisode == Env_1Level10EndDetectorScript::kEnvironment &&
+                   selectedLevelCount == Env_1Level10EndDetectorScript::kLevel);
 }
 
 eng::SceneObject* EpisodeModeHandler::RandomChild(eng::SceneObject* holder) {

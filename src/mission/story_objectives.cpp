@@ -419,6 +419,53 @@ SORTIE_REGISTER(BossCutSceneHandler, SORTIE_FIELD(DisableUI), SORTIE_FIELD(UI), 
                 SORTIE_FIELD(rootObj), SORTIE_FIELD(bossIsComingTag), SORTIE_FIELD(Caption), SORTIE_FIELD(CaptionText),
                 SORTIE_OP(PlayVO), SORTIE_OP(EnableFadeIn), SORTIE_OP(DisableRoot))
 
+// ---------------------------------------------------------------- scripted level end
+
+void Env_1Level10EndDetectorScript::OnTriggerEnter(eng::Collider& other) {
+  if (isOnce || !IsPlayer(other)) return;
+  isOnce = true;
+  if (GameManagerScript* gm = GameManagerScript::Instance.get()) {
+    gm->ToSetFpsController(false);
+    gm->isInvincible = true;
+  }
+  if (eng::SceneObject* e = effect.get()) e->SetActive(false);
+  if (eng::Animator* chief = policeChiefAnimator.get()) chief->SetTrigger("isTalk");
+  for (const auto& o : cutSceneData)
+    if (eng::SceneObject* p = o.get()) {
+      p->SetActive(true);
+      eng::ScreenRecorder::Opened(*p, "level-end", 2.0f);
+    }
+  for (const auto& o : objToEnable)
+    if (eng::SceneObject* p = o.get()) p->SetActive(true);
+  for (const auto& o : objToDisable)
+    if (eng::SceneObject* p = o.get()) p->SetActive(false);
+}
+
+void Env_1Level10EndDetectorScript::TriggerMissionCompleteScreen() {
+  if (GP_UIManagerScript* hud = GP_UIManagerScript::instance.get()) hud->TriggerScreen(1, 5);
+}
+
+SORTIE_REGISTER(Env_1Level10EndDetectorScript, SORTIE_FIELD(isOnce), SORTIE_FIELD(policeChiefAnimator),
+                SORTIE_FIELD(tpsPlayerPos), SORTIE_FIELD(effect), SORTIE_FIELD(cutSceneData), SORTIE_FIELD(objToEnable),
+                SORTIE_FIELD(objToDisable), SORTIE_OP(TriggerMissionCompleteScreen))
+
+// ---------------------------------------------------------------- altitude countdown
+
+void HightDown_Script::StartCountDown() { StartCoroutine(CountDown()); }
+
+eng::Routine HightDown_Script::CountDown() {
+  // A step of 0 or less would never reach the end: one step then, at most.
+  for (int value = StartingValue; value >= EndingValue; value -= MinusValue) {
+    if (eng::Text* t = HightText.get()) t->SetText(std::to_string(value));
+    co_await eng::Wait(WaitDelay);
+    if (MinusValue <= 0) break;
+  }
+  if (eng::Text* t = HightText.get()) t->SetText("0");
+}
+
+SORTIE_REGISTER(HightDown_Script, SORTIE_FIELD(HightText), SORTIE_FIELD(StartingValue), SORTIE_FIELD(EndingValue),
+                SORTIE_FIELD(WaitDelay), SORTIE_FIELD(MinusValue), SORTIE_OP(StartCountDown))
+
 // ---------------------------------------------------------------- cutscene camera
 
 eng::Vec3 CutsceneCameraOrbit::Centre() const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/story_mode.h"
+#include "platform/animation/animator.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/component.h"
@@ -160,6 +161,47 @@ class BossCutSceneHandler : public eng::Component {
 
  private:
   void GiveUIBack();
+};
+
+// The scripted end of the first environment's tenth level: the player who
+// reaches the chief (this trigger) loses the first-person controls, the
+// chief talks in the end cutscene, and the cutscene's clip calls
+// TriggerMissionCompleteScreen (the mission-complete screen 5 s later). The
+// player, who can no longer move or shoot, takes no more damage meanwhile.
+class Env_1Level10EndDetectorScript : public eng::Component {
+  SORTIE_COMPONENT(Env_1Level10EndDetectorScript, eng::Component)
+ public:
+  // Which level it ends (0-based, as the holder keeps them): environment 0, level 9.
+  static constexpr int kEnvironment = 0;
+  static constexpr int kLevel = 9;
+
+  bool isOnce = false;
+  eng::Ref<eng::Animator> policeChiefAnimator;
+  eng::Ref<eng::SceneObject> tpsPlayerPos;
+  eng::Ref<eng::SceneObject> effect;
+  std::vector<eng::Ref<eng::SceneObject>> cutSceneData;
+  std::vector<eng::Ref<eng::SceneObject>> objToEnable;
+  std::vector<eng::Ref<eng::SceneObject>> objToDisable;
+
+  void OnTriggerEnter(eng::Collider& other) override;
+  void TriggerMissionCompleteScreen();
+};
+
+// The altitude readout: from StartingValue down by MinusValue every
+// WaitDelay game seconds while at or above EndingValue, then "0".
+class HightDown_Script : public eng::Component {
+  SORTIE_COMPONENT(HightDown_Script, eng::Component)
+ public:
+  eng::Ref<eng::Text> HightText;
+  int StartingValue = 5000;
+  int EndingValue = 0;
+  float WaitDelay = 0.01f;
+  int MinusValue = 100;
+
+  void StartCountDown();
+
+ private:
+  eng::Routine CountDown();
 };
 
 // The camera of the objective cutscenes: circles the area's objective zone

@@ -99,6 +99,16 @@ eng::SceneObject* AutoplayBot::WeaponPickupInSight(const eng::Vec3& me) const {
   return best;
 }
 
+namespace {
+
+// The chief of a level with a scripted end, while he still waits.
+const Env_1Level10EndDetectorScript* LevelEndToReach(eng::World& w) {
+  const auto* end = w.FindObjectOfType<Env_1Level10EndDetectorScript>();
+  return end && end->isActiveAndEnabled() && !end->isOnce ? end : nullptr;
+}
+
+}  // namespace
+
 const mode_CaptureFlag* AutoplayBot::ObjectiveToHold(eng::World& w) {
   const mode_CaptureFlag* zone = w.FindObjectOfType<mode_CaptureFlag>();
   if (!zone || !zone->isActiveAndEnabled() || zone->fail_Compelet) return nullptr;
@@ -167,9 +177,10 @@ void AutoplayBot::UpdateResult() {
   if (gm->victoryDeclared()) {
     result_.outcome = AutoplayResult::Outcome::Victory;
   } else if (GP_UIManagerScript* hud = GP_UIManagerScript::instance.get()) {
-    if (hud->Screens.size() > 2)
-      if (eng::SceneObject* failed = hud->Screens[2].get(); failed && failed->activeInHierarchy())
-        result_.outcome = AutoplayResult::Outcome::Defeat;
+    auto shown = [&](std::size_t i) { return hud->Screens.size() > i && hud->Screens[i] && hud->Screens[i]->activeInHierarchy(); };
+    if (shown(2)) result_.outcome = AutoplayResult::Outcome::Defeat;
+    // A level with a scripted end opens its complete screen without the kills.
+    else if (shown(1)) result_.outcome = AutoplayResult::Outcome::Victory;
   }
   if (result_.finished()) finishedAt_ = w.time().unscaledTime;
 }
@@ -592,6 +603,8 @@ void AutoplayBot::Steer(float dt) {
   // holds it, fighting from there (a passive bot keeps away from it, and so
   // does one told to avoid it).
   const mode_CaptureFlag* zone = passive || avoidObjective ? nullptr : ObjectiveToHold(w);
+  // A level that ends at its chief: the bot walks there, fighting on the way.
+  const Env_1Level10EndDetectorScript* levelEnd = passive ? nullptr : LevelEndToReach(w);
   const bool inZone = zone && std::hypot(zone->transform().position().x - me.x, zone->transform().position().z - me.z) < 1.5f;
 
   // Where to go: a gun to pick up, the objective, the target, else the
@@ -609,6 +622,9 @@ void AutoplayBot::Steer(float dt) {
   } else if (zone) {
     goal = zone->transform().position();
     hasGoal = !inZone;
+  } else if (levelEnd) {
+    goal = levelEnd->transform().position();
+    hasGoal = true;
   } else if (target_) {
     goal = lastTargetPos_;
     hasGoal = true;
@@ -683,6 +699,7 @@ void AutoplayBot::Steer(float dt) {
     const eng::Vec3 side(toT.z, 0, -toT.x);
     eng::Vec3 dir = side * strafe_ * 0.8f;
     if (zone) dir = inZone ? eng::Vec3(0) : along;  // stepping out would restart the hold
+    else if (levelEnd) dir = along + side * strafe_ * 0.3f;
     else if (carGoal || passive || dist > preferredRange * 1.6f) dir = along + side * strafe_ * 0.3f;
     else if (dist < preferredRange * 0.4f) dir -= toT;
     Move(dir, dt);

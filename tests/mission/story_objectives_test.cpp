@@ -8,7 +8,10 @@
 // controls hidden and releases no wave. The boss intro of a boss mission
 // hides the HUD's groups while its shot plays, fades, then gives them back
 // with the "boss is coming" tag; a mission ended under it closes it at once
-// with the HUD back and no tag. Driven in the real gameplay scene.
+// with the HUD back and no tag. The first environment's tenth level ends at
+// its chief: the controls go, the end cutscene plays and its clip opens the
+// complete screen; the altitude readout counts down to "0". Driven in the
+// real gameplay scene.
 #include <gtest/gtest.h>
 
 #include "core/direct_entry.h"
@@ -246,6 +249,81 @@ TEST_F(StoryObjectives, BossIntroInterruptedByThePlayersDeathGivesTheHudBack) {
   world.time().timeScale = 1;  // even were the clock running on
   RunFor(2);
   EXPECT_FALSE(intro.handler->bossIsComingTag->activeSelf()) << "no boss tag over a lost mission";
+}
+
+TEST_F(StoryObjectives, TheChiefWaitsOnlyAtTheEndOfTheFirstEnvironmentsTenthLevel) {
+  const struct {
+    int mode, episode, mission;
+    bool chief;
+  } cases[] = {{2, 0, 9, true}, {2, 0, 8, false}, {0, 0, 9, false}, {2, 1, 9, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "mode " << c.mode << " episode " << c.episode << " mission " << c.mission);
+    ASSERT_TRUE(core::EnterMission(world, c.mode, c.episode, c.mission));
+    Frame();
+    EXPECT_EQ(world.FindObjectOfType<Env_1Level10EndDetectorScript>() != nullptr, c.chief);
+  }
+}
+
+TEST_F(StoryObjectives, ReachingTheChiefPlaysTheEndOnceAndOpensTheCompleteScreen) {
+  ASSERT_TRUE(core::EnterMission(world, 2, 0, 9));
+  Frame();
+  auto* end = world.FindObjectOfType<Env_1Level10EndDetectorScript>();
+  ASSERT_NE(end, nullptr);
+  hud = GP_UIManagerScript::instance.get();
+  player = world.FindWithTag("Player");
+  auto* pc = player->GetComponent<playercontroller>();
+  eng::Collider* body = player->GetComponent<eng::Collider>();
+  GameManagerScript* gm = GameManagerScript::Instance.get();
+  ASSERT_TRUE(end->effect->activeSelf());
+  end->OnTriggerEnter(*body);
+  EXPECT_TRUE(end->isOnce);
+  for (const auto& o : gm->FPSPlayerData) EXPECT_FALSE(o->activeSelf()) << "the first-person controls are off";
+  EXPECT_FALSE(end->effect->activeSelf());
+  EXPECT_TRUE(end->cutSceneData[0]->activeSelf());
+  EXPECT_TRUE(end->objToEnable[0]->activeSelf());
+  for (const auto& o : end->objToDisable) EXPECT_FALSE(o->activeSelf());
+  Frame();
+  EXPECT_EQ(end->policeChiefAnimator->GetCurrentStateName(), "Talk");
+  // Helpless now: an enemy's shot does nothing.
+  const float health = pc->hitpoints;
+  player->SendMessage("Damage", 30.0f);
+  EXPECT_EQ(pc->hitpoints, health);
+  // A second entry changes nothing; the clip opens the complete screen 5 s after its event.
+  end->cutSceneData[0]->SetActive(false);
+  end->OnTriggerEnter(*body);
+  EXPECT_FALSE(end->cutSceneData[0]->activeSelf());
+  end->cutSceneData[0]->SetActive(true);
+  RunFor(6);
+  EXPECT_FALSE(hud->Screens[1]->activeInHierarchy());
+  RunFor(3);
+  EXPECT_TRUE(hud->Screens[1]->activeInHierarchy());
+}
+
+TEST(AltitudeReadout, CountsDownByItsStepThenShowsZero) {
+  const struct {
+    int start, end, minus;
+    std::vector<std::string> shown;  // every value the readout shows, in order
+  } cases[] = {{5000, 4700, 100, {"5000", "4900", "4800", "4700", "0"}},
+               {5000, 4750, 100, {"5000", "4900", "4800", "0"}},
+               {300, 500, 100, {"0"}},
+               {300, 0, 0, {"300", "0"}}};  // a step of nothing still ends
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start << " to " << c.end << " by " << c.minus);
+    eng::World world{1};
+    auto* readout = world.CreateObject("Altitude")->AddComponent<HightDown_Script>();
+    auto* text = world.CreateObject("Text")->AddComponent<eng::Text>();
+    readout->HightText.Reset(text);
+    readout->StartingValue = c.start;
+    readout->EndingValue = c.end;
+    readout->MinusValue = c.minus;
+    readout->StartCountDown();
+    std::vector<std::string> seen{text->text};
+    for (int i = 0; i < 200; ++i) {
+      world.Step(0.004f);
+      if (text->text != seen.back()) seen.push_back(text->text);
+    }
+    EXPECT_EQ(seen, c.shown);
+  }
 }
 
 TEST(MissionClock, ShowsMinutesAndWholeSeconds) {
