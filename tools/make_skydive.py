@@ -220,11 +220,25 @@ def landing_zone():
             "components": [{"type": "BoxCollider", "isTrigger": True, "size": ZONE_SIZE}], "children": marks}
 
 
+def altitude():
+    """The altitude readout of the fall: counts down to 0 as the jump begins (its clip's event)."""
+    return {"name": "Altitude",
+            "components": [rect((0.5, 1), (0, -170), (200, 60)),
+                           {"type": "Image", "sprite": "panel", "color": [0, 0, 0, 0.55]},
+                           {"type": "HightDown_Script", "HightText": "~/Flight/DiveUI/Altitude/Label#Text",
+                            "EndingValue": 100},
+                           {"type": "Animation", "clip": "count",
+                            "clips": [{"name": "count", "length": 0.1,
+                                       "events": [{"time": 0, "function": "StartCountDown"}]}]}],
+            "children": [label("5000", 38)]}
+
+
 def skydive():
     dive_ui = {"name": "DiveUI", "active": False, "components": [{"type": "Canvas", "sortingOrder": 30}, FULL],
                "children": [round_button("ParachuteButton", (-130, 130), "OPEN", "~/Flight/Diver", "OpenParachute",
                                          [0.3, 0.6, 0.9, 0.85]),
-                            hint("Steer to the orange cross (stick / WASD) - canopy: OPEN, Space or gamepad A")]}
+                            hint("Steer to the orange cross (stick / WASD) - canopy: OPEN, Space or gamepad A"),
+                            altitude()]}
     flight = {
         "name": "Flight",
         "active": False,
