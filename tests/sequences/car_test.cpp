@@ -19,6 +19,7 @@
 #include "player/control_switcher.h"
 #include "sequences/car_mission.h"
 #include "sequences/car_script_things.h"
+#include "sequences/traffic_vehicle_rotator_script.h"
 
 namespace {
 
@@ -72,17 +73,20 @@ TEST_F(Car, HitsThroughItsPartsSmokeAtFiftyAndDestroyItOnceAtZero) {
     bool smoke;
     bool destroyed;
   };
+  // Amounts are what the shot delivers; the car's parts take a tenth (the glass 0.15).
   const std::vector<Case> cases = {
       {"a new car has 100", -1, false, {}, 100, false, false},
-      {"60 hit for 15: smoke at 45", 60, true, {{"Car/Chassis", 15}}, 45, true, false},
-      {"and 50 more: destroyed, the driver put out", 60, true, {{"Car/Chassis", 15}, {"Car/Hood", 50}}, -5, true, true},
-      {"51 left: no smoke yet", -1, false, {{"Car/Roof", 49}}, 51, false, false},
-      {"50 left: smoke", -1, false, {{"Car/Roof", 50}}, 50, true, false},
-      {"the cabin's glass takes 1.2 times", -1, false, {{"Car/Cabin", 10}}, 88, false, false},
-      {"hits on a hidden wreck reach nothing", 10, true, {{"Car/Chassis", 20}, {"Car/Chassis", 20}}, -10, true, true},
+      {"60 hit for 15: smoke at 45", 60, true, {{"Car/Chassis", 150}}, 45, true, false},
+      {"and 50 more: destroyed, the driver put out", 60, true, {{"Car/Chassis", 150}, {"Car/Hood", 500}}, -5, true, true},
+      {"51 left: no smoke yet", -1, false, {{"Car/Roof", 490}}, 51, false, false},
+      {"50 left: smoke", -1, false, {{"Car/Roof", 500}}, 50, true, false},
+      {"a rifle bullet costs 11 on the body, 16.5 on the glass", -1, false, {{"Car/Chassis", 110}, {"Car/Cabin", 110}},
+       72.5f, false, false},
+      {"hits on a hidden wreck reach nothing", 10, true, {{"Car/Chassis", 200}, {"Car/Chassis", 200}}, -10, true, true},
       {"hits at once past 0 destroy it once", 10, true,
-       {{"Car/Chassis", 20, true}, {"Car/Hood", 20, true}, {"Car/Cabin", 25, true}}, -60, true, true},
+       {{"Car/Chassis", 200, true}, {"Car/Hood", 200, true}, {"Car/Cabin", 200, true}}, -60, true, true},
   };
+
   std::string log;
   const eng::LogLevel level = eng::log::Level();
   eng::log::SetLevel(eng::LogLevel::Info);
@@ -129,10 +133,10 @@ TEST_F(Car, ASoldiersBulletReachesTheCarThroughAPart) {
   const eng::Vec3 part = Rig("Car/Chassis")->transform().position();
   shot->transform().SetPositionAndRotation(part + eng::Vec3(10, 0, 0), eng::LookRotation({-1, 0, 0}));
   auto* bullet = shot->AddComponent<eng::SoldierBullet>();
-  bullet->damage = 30;
+  bullet->damage = 300;
   bullet->team = 1;
   ASSERT_TRUE(bullet->Step(20));
-  EXPECT_FLOAT_EQ(car->Health, 70);
+  EXPECT_FLOAT_EQ(car->Health, 70) << "a tenth of the bullet's 300";
 }
 
 TEST_F(Car, GetsInWhereTheButtonShowsAndOutAtTheExitPoint) {
@@ -196,4 +200,46 @@ TEST_F(Car, StaysOnlyInTheMissionsThatHaveACar) {
     EXPECT_EQ(r->activeSelf(), c.car);
     world.DestroyImmediate(r);
   }
+}
+
+TEST(TrafficVehicleRotator, TurnsItsDegreesEveryFrameWhileOn) {
+  struct Case {
+    bool on;
+    eng::Vec3 perFrame;
+    int frames;
+    float yaw;
+  };
+  const Case cases[] = {{true, {0, 3, 0}, 10, 30}, {false, {0, 3, 0}, 10, 0}, {true, {0, -45, 0}, 2, -90}};
+  for (const Case& c : cases) {
+    eng::World w{1};
+    eng::SceneObject* prop = w.CreateObject("Beacon");
+    auto* r = prop->AddComponent<TrafficVehicleRotatorScript>();
+    r->rotations = c.perFrame;
+    r->isRotate = c.on;
+    // Frames of different lengths: the turn is per frame, not per second.
+    for (int i = 0; i < c.frames; ++i) w.Step(i % 2 ? 1 / 30.f : 1 / 90.f);
+    EXPECT_NEAR(eng::WrapAngle(eng::ToEulerDeg(prop->transform().rotation()).y - c.yaw), 0, 1e-3f);
+  }
+}
+
+// A soldier of the tactical kind picks the driven car as its target (it
+// carries the player's tag) and its bullets wear it down through the parts;
+// the parked car, once left, is no target.
+TEST_F(Car, ASoldierFightsTheDrivenCarAndLeavesTheParkedOneAlone) {
+  world.scenes().AddSceneJson("Ground", R"({ "objects": [ { "name": "Ground", "position": [0, -0.5, 0],
+      "components": [ { "type": "BoxCollider", "size": [120, 1, 120] } ] } ] })");
+  world.LoadScene("Ground", eng::LoadMode::Additive);
+  NewRig();
+  switcher->TurnCarControllerOn(true);
+  eng::SceneObject* soldier =
+      world.Instantiate(*world.Template("enemy_tactical_rifle"), {0, 0, 20}, eng::EulerDeg(0, 180, 0));
+  ASSERT_NE(soldier, nullptr);
+  for (int i = 0; i < 8 * 60 && car->Health >= 100; ++i) Frame();
+  EXPECT_LT(car->Health, 100) << "the driven car was shot";
+  ASSERT_FALSE(car->Destroyed);
+  switcher->OutFromCar();
+  player->SetActive(false);  // nobody else to fight
+  const float left = car->Health;
+  RunFor(6);
+  EXPECT_FLOAT_EQ(car->Health, left) << "the parked car is no target";
 }
