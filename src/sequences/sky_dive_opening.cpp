@@ -5,6 +5,7 @@
 #include "mission/mission_start_script.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "platform/render/touch_controls.h"
 #include "sequences/mission_sequences.h"
 #include "sequences/sky_dive_controller.h"
 #include "ui/ui_actions.h"
@@ -40,6 +41,9 @@ void SkyDiveOpening::Update() {
   if (GameManagerScript* gm = GameManagerScript::Instance)
     if (eng::SceneObject* p = gm->player.get()) p->SetActive(false);
   ui::SetAllActive(HideInFlight, false);
+  // On a touch screen the stick and the jump button stay: they steer the fall
+  // and open the canopy; there is nothing to shoot with up there.
+  if (auto* touch = gameObject().world().FindSys<eng::TouchControls>()) touch->showShooting = false;
 }
 
 void SkyDiveOpening::SwitchToFirstPerson() {
@@ -53,6 +57,7 @@ void SkyDiveOpening::SwitchToFirstPerson() {
   }
   if (GameManagerScript* gm = GameManagerScript::Instance) gm->ResetPlayerFPSPosition(spot);
   ui::SetAllActive(HideInFlight, true);
+  if (auto* touch = gameObject().world().FindSys<eng::TouchControls>()) touch->showShooting = true;
   if (auto* start = gameObject().world().FindObjectOfType<MissionStartScript>(true)) start->StartWaves();
   eng::log::Info("jump opening: landed at ", spot ? spot->transform().position().x : 0.0f, ", ",
                  spot ? spot->transform().position().z : 0.0f);
