@@ -31,14 +31,14 @@ ZONE_SIZE = [32, 2, 12]
 AREA_HALF = [34, 34]      # beyond this the wind carries the falling body back in
 JUMP_X = 0                # the exit trigger: a player still aboard here is put out
 OPEN_Y = 35               # the canopy trigger's height
-ROUTE_FROM, ROUTE_TO = -90, 110
+ROUTE_FROM, ROUTE_TO = -90, 60
 
 # Three plane sets: livery, altitude, the line they fly along (z) and the
 # flight's length in seconds.
 PLANES = [
-    {"livery": [0.33, 0.38, 0.25, 1], "trim": [0.22, 0.25, 0.17, 1], "y": 80, "z": -30, "speed": 14},
-    {"livery": [0.46, 0.49, 0.52, 1], "trim": [0.3, 0.32, 0.35, 1], "y": 90, "z": -28, "speed": 15},
-    {"livery": [0.62, 0.55, 0.4, 1], "trim": [0.43, 0.37, 0.26, 1], "y": 75, "z": -32, "speed": 13},
+    {"livery": [0.33, 0.38, 0.25, 1], "trim": [0.22, 0.25, 0.17, 1], "y": 80, "z": -30, "speed": 11},
+    {"livery": [0.46, 0.49, 0.52, 1], "trim": [0.3, 0.32, 0.35, 1], "y": 90, "z": -28, "speed": 12},
+    {"livery": [0.62, 0.55, 0.4, 1], "trim": [0.43, 0.37, 0.26, 1], "y": 75, "z": -32, "speed": 10},
 ]
 
 CABIN_DARK = [0.16, 0.17, 0.15, 1]

@@ -73,6 +73,14 @@ void SkyDiveController::FixedUpdate() {
     const float drift = std::max(PlayerMoveSpeed, 2.0f) * 2 * dt;
     if (back[0] != 0) step.x = back[0] * drift;
     if (back[1] != 0) step.z = back[1] * drift;
+    // Below the ground's level and still not down (it fell past the area's
+    // edge): set down on the area's edge, just above the ground.
+    if (p.y < AreaCentre.y - 10) {
+      body->SetVelocity({0, 0, 0});
+      body->MovePosition({AreaCentre.x + std::clamp(out[0], -half[0], half[0]), AreaCentre.y + 2,
+                          AreaCentre.z + std::clamp(out[1], -half[1], half[1])});
+      return;
+    }
   }
   body->MovePosition(body->position() + step);
 }

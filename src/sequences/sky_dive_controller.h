@@ -60,7 +60,8 @@ class SkyDiveController : public eng::Component {
   float CanopyDrag = 0.9f;
   // Where the area's ground lies: a body beyond this half size (x, z) of
   // AreaCentre is carried back in by the wind, so a jump over the edge still
-  // comes down on the area. A zero size leaves the steering free.
+  // comes down on the area, and one that has fallen past its edge below the
+  // ground's level is set down on the edge. A zero size leaves it free.
   eng::Vec3 AreaCentre{0, 0, 0};
   eng::Vec2 AreaHalfSize{0, 0};
 

@@ -1,6 +1,7 @@
 // The jump opening, played in the real gameplay scene through its input,
 // triggers and ground: the plane jump happens once however it is asked for
-// (Space, then the exit trigger) and drops its paratroopers once; the canopy
+// (Space, then the exit trigger; the route's end when nothing else did) and
+// drops its paratroopers once; the canopy
 // opens once whether the button is pressed twice, Space comes before the open
 // trigger or the trigger alone opens it; the landing trigger does nothing
 // before the canopy is open; a body that comes down outside the landing zone,
@@ -108,13 +109,20 @@ TEST_F(SkyDive, OneJumpAndOneDropOfParatroopersHoweverTheJumpIsAsked) {
   struct {
     const char* name;
     bool space;
-  } cases[] = {{"Space, then the exit trigger", true}, {"the exit trigger alone", false}};
+    bool trigger;  // false: a scene without the exit trigger, the route's end puts the player out
+  } cases[] = {{"Space, then the exit trigger", true, true},
+               {"the exit trigger alone", false, true},
+               {"the end of the route", false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EnterJump();
+    if (!c.trigger) world.FindWithTag("jumpplane")->SetActive(false);
     if (c.space) Jump();
     const eng::Vec3 firstExit = diver->transform().position();
-    ASSERT_TRUE(RunUntil([&] { return plane->Jumped; }, 20)) << "the exit trigger puts the player out";
+    ASSERT_TRUE(RunUntil([&] { return plane->Jumped; }, 30)) << "nobody stays aboard";
+    if (!c.trigger) {
+      EXPECT_NEAR(plane->transform().position().x, plane->EndPoint->transform().position().x, 0.5f);
+    }
     // On past the trigger and the drops.
     RunUntil([&] { return plane->transform().position().x > 20; }, 20);
     RunFor(2);
@@ -124,6 +132,14 @@ TEST_F(SkyDive, OneJumpAndOneDropOfParatroopersHoweverTheJumpIsAsked) {
       EXPECT_LT(diver->transform().position().y, firstExit.y - 5) << "not put back at the exit";
     }
     EXPECT_TRUE(diver->gameObject().activeInHierarchy());
+    if (!c.trigger) {
+      // Put out beyond the area: the wind brings the body back over it.
+      ASSERT_TRUE(RunUntil([&] { return PlayerInPlay(); }, 40));
+      const eng::Vec3 at = gm->player->transform().position();
+      EXPECT_LT(std::abs(at.x), 40.0f);
+      EXPECT_LT(std::abs(at.z), 40.0f);
+      EXPECT_GT(at.y, -1.0f) << "on the ground";
+    }
   }
 }
 
