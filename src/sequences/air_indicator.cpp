@@ -66,7 +66,7 @@ void Indicator::Draw(eng::Camera& cam) {
   // The first lock on screen goes on record.
   if (lockShown_ && !lockReported_) {
     lockReported_ = true;
-    eng::ScreenRecorder::Opened(gameObject(), "airstrike-lock", 1.0f);
+    eng::ScreenRecorder::Opened(gameObject(), "airstrike-lock", 0.1f);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/kits/air_player_manager.h"
+#include "platform/render/render_settings.h"
 #include "sequences/mission_sequences.h"
 
 int AirStrikeSequence::KillsFor(int mission) const {
@@ -36,6 +37,12 @@ void AirStrikeSequence::Start() {
   if (EpisodeModeHandler* episode = EpisodeModeHandler::Instance) {
     episode->onHoldEnemies = 0;
     episode->allEnemiesSpawned = true;
+  }
+  // The area's fog is set for a fight on foot; from the air the battle is
+  // seen kilometres away.
+  for (eng::RenderSettings* r : gameObject().world().FindObjectsOfType<eng::RenderSettings>()) {
+    r->fogStartDistance = std::max(r->fogStartDistance, fogStart);
+    r->fogEndDistance = std::max(r->fogEndDistance, fogEnd);
   }
   eng::log::Info("air strike: ", kills, " aircraft to shoot down");
 }
@@ -77,5 +84,5 @@ void AircraftDownReport::OnAircraftDestroyed(eng::SceneObject* killer) {
 }
 
 SORTIE_REGISTER(AirStrikeSequence, SORTIE_FIELD(Flight), SORTIE_FIELD(PlayerJet), SORTIE_FIELD(baseKills),
-                SORTIE_FIELD(killsPerTen), SORTIE_FIELD(maxKills), SORTIE_OP(ShowFailedScreen))
+                SORTIE_FIELD(killsPerTen), SORTIE_FIELD(maxKills), SORTIE_FIELD(fogStart), SORTIE_FIELD(fogEnd), SORTIE_OP(ShowFailedScreen))
 SORTIE_REGISTER(AircraftDownReport, SORTIE_FIELD(reported), SORTIE_OP(OnAircraftDestroyed))

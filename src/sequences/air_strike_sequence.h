@@ -23,6 +23,8 @@ class AirStrikeSequence : public eng::Component {
   int baseKills = 4;       // aircraft to shoot down in the first ten missions
   int killsPerTen = 1;     // and one more every ten missions after
   int maxKills = 8;
+  float fogStart = 350;    // metres: the area's fog pushed out for the flight
+  float fogEnd = 2600;
 
   void Awake() override;
   void Start() override;
