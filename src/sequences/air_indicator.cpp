@@ -40,7 +40,7 @@ void Indicator::Draw(eng::Camera& cam) {
   const eng::Vec3 eye = cam.transform().position();
   const eng::Vec3 look = cam.transform().forward();
   const FlightSystem* f = flight.get();
-  const eng::WeaponLauncher* launcher = f ? f->WeaponControl.get() : nullptr;
+  eng::WeaponLauncher* launcher = f ? f->WeaponControl.get() : nullptr;
   const eng::AirWeapon* weapon = launcher ? launcher->Current() : nullptr;
   const eng::SceneObject* locked = weapon && weapon->Locked() ? weapon->Target() : nullptr;
   for (std::size_t t = 0; t < TargetTag.size(); ++t) {

@@ -94,6 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A car mission: the car offered beside it, then the drive behind it.
         RecordCase{"car_mission", "--autoplay --mode 0 --episode 0 --mission 7 --seed 1",
                    {"hud.png", "car.png", "car-driving.png", "victory.png"}},
+        // An air strike: the jet with its first target locked, then the won mission.
+        RecordCase{"airstrike_mission", "--autoplay --mode 0 --episode 0 --mission 5 --seed 1",
+                   {"hud.png", "airstrike-lock.png", "victory.png", "mission-complete.png"}},
         // A team deathmatch: the match search, the HUD with both team counters, the result panel.
         RecordCase{"tdm", "--autoplay --mode 1 --seed 1", {"match-search.png", "hud.png", "tdm-result.png"}}),
     [](const testing::TestParamInfo<RecordCase>& i) { return std::string(i.param.name); });

@@ -13,23 +13,29 @@ namespace eng {
 
 // ---------------------------------------------------------------- launcher
 
-void WeaponLauncher::Awake() {
+void WeaponLauncher::Awake() { Gather(); }
+
+void WeaponLauncher::Gather() {
   if (!WeaponLists.empty()) return;
   for (AirWeapon* w : gameObject().GetComponentsInChildren<AirWeapon>(true)) WeaponLists.emplace_back(w);
 }
 
-AirWeapon* WeaponLauncher::Current() const {
+AirWeapon* WeaponLauncher::Current() {
+  // Weapons fitted after the launcher woke are found on first use.
+  Gather();
   if (CurrentWeapon < 0 || CurrentWeapon >= WeaponCount()) return nullptr;
   return WeaponLists[static_cast<std::size_t>(CurrentWeapon)].get();
 }
 
 bool WeaponLauncher::LaunchWeapon(int index) {
+  Gather();
   if (index < 0 || index >= WeaponCount()) return false;
   AirWeapon* w = WeaponLists[static_cast<std::size_t>(index)].get();
   return w && w->Shoot();
 }
 
 void WeaponLauncher::SwitchWeapon() {
+  Gather();
   if (WeaponCount() == 0) return;
   CurrentWeapon = (CurrentWeapon + 1) % WeaponCount();
 }

@@ -30,8 +30,12 @@ class WeaponLauncher : public Component {
   bool LaunchCurrent() { return LaunchWeapon(CurrentWeapon); }
   // The next weapon of the list becomes the current one (wrapping).
   void SwitchWeapon();
-  AirWeapon* Current() const;
+  AirWeapon* Current();
   int WeaponCount() const { return static_cast<int>(WeaponLists.size()); }
+
+ private:
+  // Without a list set in the scene: every weapon among the descendants.
+  void Gather();
 };
 
 class AirWeapon : public Component {
