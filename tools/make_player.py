@@ -56,9 +56,17 @@ hud = ui("PlayerHUD", [{"type": "Canvas", "sortingOrder": 10}, rt((0, 0), (1, 1)
     ui("DamageScreen", [rt((0, 0), (1, 1), (0, 0), (0, 0)),
                         {"type": "Image", "sprite": "vignette", "color": [0.8, 0.05, 0.05, 0], "raycastTarget": False},
                         {"type": "Animator", "runtimeAnimatorController": "player_damage_screen"}]),
+    # Red edges that deepen as health runs low (over the hit flash's own).
+    ui("LowHealth", [rt((0, 0), (1, 1), (0, 0), (0, 0)),
+                     {"type": "Image", "sprite": "vignette", "color": [0.55, 0.02, 0.02, 0], "raycastTarget": False},
+                     {"type": "HurtVignette", "player": "~"}]),
     ui("Crosshair", [rt((0.5, 0.5), (0.5, 0.5), (0, 0), (44, 44)),
                      {"type": "Image", "sprite": "crosshair", "color": [0.6, 1, 0.6, 0.9], "raycastTarget": False},
-                     {"type": "Animator", "runtimeAnimatorController": "player_crosshair"}, {"type": "CanvasGroup"}]),
+                     {"type": "Animator", "runtimeAnimatorController": "player_crosshair"}, {"type": "CanvasGroup"}], [
+        ui("HitMarker", [rt((0.5, 0.5), (0.5, 0.5), (0, 0), (40, 40)),
+                         {"type": "Image", "sprite": "hit_marker", "color": [1, 1, 1, 0], "raycastTarget": False},
+                         {"type": "HitMarker"}]),
+    ]),
     ui("Health", [rt((0, 1), (0, 1), (250, -40), (260, 40)),
                   {"type": "Image", "sprite": "panel", "color": [0, 0, 0, 0.45], "raycastTarget": False}], [
         ui("Icon", [rt((0, 0.5), (0, 0.5), (22, 0), (26, 26)),
@@ -200,6 +208,13 @@ weapon_root = {"name": "WeaponRoot", "layer": WEAPON_LAYER,
                                "maxRotationmount": 4}],
                "children": [weapon(i) for i in range(WEAPON_COUNT)] + [grenade_hands]}
 
+# What each surface a shot strikes throws up (the firer's tag table): dust
+# tinted by the surface, sparks off metal and glass, splinters off wood, blood
+# off soldiers.
+IMPACTS = {"impactnormal": "@impact_dust", "impactconcrete": "@impact_dust", "impactnodecal": "@impact_dust",
+           "impactmetal": "@impact_sparks", "impactglass": "@impact_sparks", "impactwood": "@impact_wood",
+           "impactblood": "@impact_blood", "impactmelee": "@impact_dust", "impactmeleeBlood": "@impact_blood"}
+
 camera = {
     "name": "MainCamera", "tag": "MainCamera", "position": [0, 1.75, 0],
     "components": [
@@ -208,7 +223,9 @@ camera = {
         {"type": "camerarotate"},
     ],
     "children": [
-        {"name": "RayFirer", "components": [{"type": "raycastfire", "mask": FIRER_MASK, "crossHair": "~/PlayerHUD/Crosshair"}]},
+        {"name": "RayFirer", "components": [dict({"type": "raycastfire", "mask": FIRER_MASK, "crossHair": "~/PlayerHUD/Crosshair",
+                                                  "hitMarker": "~/PlayerHUD/Crosshair/HitMarker#HitMarker",
+                                                  "lineprefab": "@player_tracer"}, **IMPACTS)]},
         {"name": "WeaponCamera", "components": [
             {"type": "Camera", "fieldOfView": 32, "nearClipPlane": 0.01, "farClipPlane": 10, "depth": 1,
              "clearFlags": "Depth", "cullingMask": 1 << WEAPON_LAYER}]},
@@ -332,3 +349,46 @@ def dead(name, handler, comment):
 
 dead("player_dead", True, "// The fallen player of a story mission: the view drops to the ground, then the mission-failed screen opens.\n")
 dead("player_dead_tdm", False, "// The fallen player of a team deathmatch: the view drops to the ground while the match manager respawns the player.\n")
+
+# ---------------------------------------------------------------- shot effects
+# On "ignore raycast", so nothing aims at or stops on them. An impact's up
+# axis is the surface normal (the firer turns it so); its bursts are turned
+# to spray along it.
+
+def spray(name, lifetime, speed, size, colors, count, angle, gravity=0.0, additive=False, variation=0.6):
+    o = burst(name, lifetime, speed, size, colors, count, angle, gravity, additive, variation)
+    o["rotation"] = [-90, 0, 0]
+    return o
+
+def impact(name, comment, sound, children, tint=False):
+    o = {"name": name, "layer": IGNORE_RAYCAST, "components": [
+            {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1, "minDistance": 2, "maxDistance": 40,
+             "volume": 0.6},
+            {"type": "HitEffect", "m_HitSounds": [sound] if sound else [], "m_HitEffectLifeTime": 1.5,
+             "tintFromSurface": tint}],
+         "children": layered(children, IGNORE_RAYCAST)}
+    write(os.path.join("templates", name + ".json"), "// " + comment + "\n", o)
+
+impact("impact_dust", "A bullet striking stone, earth or a wall: a puff of dust and flying grit, in the surface's colour.",
+       "hit_impact", [
+           spray("Puff", 0.7, 1.2, (0.12, 0.45), ([0.75, 0.7, 0.6, 0.75], [0.75, 0.7, 0.6, 0]), 6, 35, gravity=-0.02),
+           spray("Grit", 0.45, 3.5, (0.035, 0.025), ([0.45, 0.42, 0.36, 1], [0.4, 0.38, 0.34, 0.6]), 6, 40, gravity=1.2)],
+       tint=True)
+impact("impact_sparks", "A bullet striking metal: a fan of hot sparks and a wisp of smoke.", "hit_impact", [
+    spray("Sparks", 0.28, 5, (0.04, 0.015), ([1, 0.9, 0.55, 1], [1, 0.45, 0.1, 0]), 10, 45, gravity=1.0, additive=True),
+    spray("Flash", 0.06, 0.1, (0.22, 0.1), ([1, 0.85, 0.5, 1], [1, 0.6, 0.2, 0]), 1, 5, additive=True),
+    spray("Smoke", 0.6, 0.6, (0.08, 0.3), ([0.35, 0.35, 0.35, 0.5], [0.35, 0.35, 0.35, 0]), 3, 25, gravity=-0.03)])
+impact("impact_wood", "A bullet striking wood: splinters and a little sawdust.", "hit_impact", [
+    spray("Splinters", 0.5, 3, (0.05, 0.035), ([0.55, 0.38, 0.2, 1], [0.45, 0.3, 0.16, 0.7]), 7, 40, gravity=1.3),
+    spray("Dust", 0.6, 0.9, (0.1, 0.32), ([0.62, 0.5, 0.34, 0.6], [0.62, 0.5, 0.34, 0]), 4, 30, gravity=-0.02)])
+impact("impact_blood", "A bullet striking a soldier: a red mist and droplets.", None, [
+    spray("Mist", 0.35, 0.8, (0.1, 0.32), ([0.55, 0.03, 0.03, 0.85], [0.4, 0.02, 0.02, 0]), 5, 40),
+    spray("Drops", 0.4, 2.5, (0.04, 0.03), ([0.5, 0.02, 0.02, 1], [0.35, 0.01, 0.01, 0.6]), 6, 50, gravity=1.4)])
+
+# The tracer: a streak from the muzzle to where the round struck, gone after
+# three frames.
+write(os.path.join("templates", "player_tracer.json"),
+      "// The player's tracer: a short-lived streak from the muzzle to the point struck.\n",
+      {"name": "PlayerTracer", "layer": IGNORE_RAYCAST, "components": [
+          {"type": "LineRenderer", "width": 0.018, "color": [1, 0.88, 0.55, 0.75]},
+          {"type": "TracerScript", "despawnTime": 0.05}]})

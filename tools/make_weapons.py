@@ -194,6 +194,112 @@ def bomb_model():
     ]
 
 
+# ---------------------------------------------------------------- arms
+
+SLEEVE = [0.33, 0.3, 0.22, 1]
+GLOVE = [0.12, 0.11, 0.1, 1]
+
+
+def look_euler(d):
+    """Euler degrees (the engine's Y, then X, then Z order) that turn +Z along d."""
+    x, y, z = d
+    n = math.sqrt(x * x + y * y + z * z)
+    x, y, z = x / n, y / n, z / n
+    return [round(math.degrees(math.asin(-y)), 2), round(math.degrees(math.atan2(x, z)), 2), 0]
+
+
+def forearm(name, hand, elbow):
+    """A gloved hand at `hand` and its sleeve running back to `elbow`, which
+    lies outside the weapon camera's view, so the arm leaves the frame."""
+    d = [e - h for e, h in zip(elbow, hand)]
+    n = math.sqrt(sum(c * c for c in d))
+    u = [c / n for c in d]
+    rot = look_euler(u)
+    wrist = [h + c * 0.035 for h, c in zip(hand, u)]
+    mid = [round(w + c * (n - 0.035) / 2, 4) for w, c in zip(wrist, u)]
+    return {"name": name, "children": [
+        box("Glove", [round(c, 4) for c in hand], [0.056, 0.06, 0.08], GLOVE, rot),
+        box("Sleeve", mid, [0.062, 0.062, round(n - 0.035, 4)], SLEEVE, rot),
+    ]}
+
+
+# Where each kind of gun is held, in the gun's frame (+Z the barrel): the
+# right hand on the grip, the left on the fore-end; the elbows sit low and
+# wide, below the edges of the view.
+HANDS = {
+    "rifle": ([0, -0.075, -0.035], [-0.018, -0.038, 0.25]),
+    "smg": ([0, -0.07, -0.01], [0, -0.05, 0.13]),
+    "pistol": ([0, -0.065, -0.02], [-0.026, -0.078, -0.005]),
+    "shotgun": ([0, -0.06, -0.07], [0, -0.04, 0.3]),
+    "sniper": ([0, -0.075, -0.035], [-0.018, -0.038, 0.28]),
+    "machinegun": ([0, -0.085, -0.04], [0, -0.05, 0.3]),
+    "launcher": ([0, -0.075, 0.0], [0, -0.07, 0.12]),
+}
+TWIN_PISTOLS = {8, 22}
+ROTARY = {19, 28}
+
+
+def arms(w):
+    kind = w["kind"]
+    right, left = HANDS[kind]
+    if w["id"] in ROTARY:
+        left = [-0.03, -0.075, 0.1]
+    if w["id"] in TWIN_PISTOLS:
+        left = [-0.16, -0.065, -0.02]
+        return [forearm("ArmR", right, [0.1, -0.3, -0.38]), forearm("ArmL", left, [-0.3, -0.3, -0.34])]
+    return [forearm("ArmR", right, [0.12, -0.26, -0.36]), forearm("ArmL", left, [-0.16, -0.32, 0.02])]
+
+
+# ---------------------------------------------------------------- the held pose
+
+def quat_euler(e):
+    """Quaternion (w, x, y, z) of Euler degrees in the engine's order (Y, then X, then Z)."""
+    def axis(deg, i):
+        h = math.radians(deg) / 2
+        q = [math.cos(h), 0.0, 0.0, 0.0]
+        q[1 + i] = math.sin(h)
+        return q
+    return qmul(qmul(axis(e[1], 1), axis(e[0], 0)), axis(e[2], 2))
+
+
+def qmul(a, b):
+    aw, ax, ay, az = a
+    bw, bx, by, bz = b
+    return [aw * bw - ax * bx - ay * by - az * bz, aw * bx + ax * bw + ay * bz - az * by,
+            aw * by - ax * bz + ay * bw + az * bx, aw * bz + ax * by - ay * bx + az * bw]
+
+
+def euler_quat(q):
+    """Inverse of quat_euler, angles rounded for the file."""
+    w, x, y, z = q
+    sx = max(-1.0, min(1.0, 2 * (w * x - y * z)))
+    ex = math.degrees(math.asin(sx))
+    ey = math.degrees(math.atan2(2 * (w * y + x * z), 1 - 2 * (x * x + y * y)))
+    ez = math.degrees(math.atan2(2 * (w * z + x * y), 1 - 2 * (x * x + z * z)))
+    return [round(ex, 2), round(ey, 2), round(ez, 2)]
+
+
+def turned(parts, yaw):
+    """The parts turned about the gun's grip by `yaw` degrees about its up axis.
+    A held gun is turned a little toward the middle of the view, so its left
+    flank shows instead of only the back of the receiver."""
+    c, s_ = math.cos(math.radians(yaw)), math.sin(math.radians(yaw))
+    turn = quat_euler([0, yaw, 0])
+    out = []
+    for p in parts:
+        p = json.loads(json.dumps(p))
+        x, y, z = p.get("position", [0, 0, 0])
+        p["position"] = [round(c * x + s_ * z, 4), y, round(-s_ * x + c * z, 4)]
+        p["rotation"] = euler_quat(qmul(turn, quat_euler(p.get("rotation", [0, 0, 0]))))
+        if p["rotation"] == [0, 0, 0]:
+            del p["rotation"]
+        out.append(p)
+    return out
+
+
+HELD_YAW = -5
+
+
 # ---------------------------------------------------------------- clips
 
 
@@ -212,7 +318,7 @@ def fire_clips(length, kick, climb):
     return [fire, aimfire]
 
 
-def reload_clip(length, mag_path):
+def reload_clip(length, mag_path, left_hand=None):
     t = length
     curves = [
         curve("rotation", [[0, [0, 0, 0]], [t * 0.2, [28, -10, 18]], [t * 0.8, [28, -10, 18]], [t, [0, 0, 0]]]),
@@ -224,6 +330,14 @@ def reload_clip(length, mag_path):
         curves.append(curve("position", [[0, base], [t * 0.3, base], [t * 0.45, [base[0], base[1] - 0.25, base[2]]],
                                          [t * 0.55, [base[0], base[1] - 0.25, base[2]]], [t * 0.75, base], [t, base]],
                             path="Model/" + mag_path[0]))
+        if left_hand:
+            # The left hand goes to the magazine, down to the pouches with the
+            # old one and back up with the new one, then returns to the fore-end.
+            at = [round(b - h, 4) for b, h in zip(base, left_hand)]
+            low = [at[0], round(at[1] - 0.2, 4), at[2]]
+            curves.append(curve("position", [[0, [0, 0, 0]], [t * 0.28, at], [t * 0.45, low], [t * 0.6, low],
+                                             [t * 0.75, at], [t * 0.9, [0, 0, 0]], [t, [0, 0, 0]]],
+                                path="Model/ArmL"))
     return {"name": "reload", "length": length, "curves": curves}
 
 
@@ -368,12 +482,45 @@ def audio_children():
     return [{"name": "Audio", "components": [dict(src)]}, {"name": "FireAudio", "components": [dict(src)]}]
 
 
+BRASS_KINDS = {"rifle", "smg", "pistol", "sniper", "machinegun"}
+REVOLVERS = {6}
+
+
+def muzzle_flash(z):
+    """Shown for a moment per shot: a hot core, three flame petals round the
+    barrel's axis, a light on the gun and arms (the weapon layer) and one that
+    lights the world around the player (layer 0, seen by the main camera)."""
+    hot, flame = [1, 0.92, 0.6, 1], [1, 0.62, 0.2, 1]
+    unlit = lambda mesh, color: {"type": "MeshRenderer", "mesh": mesh, "color": color, "unlit": True, "castShadows": False}
+    petals = [{"name": "Petal%d" % i, "position": [0, 0, 0.05], "rotation": [0, 0, i * 60],
+               "scale": [0.008, 0.05, 0.06], "components": [unlit("Cube", flame)]} for i in range(3)]
+    return {"name": "Muzzle", "active": False, "position": [0, 0.012, z], "children": [
+        {"name": "Core", "scale": [0.035, 0.035, 0.075], "components": [unlit("Sphere", hot)]}] + petals + [
+        {"name": "Light", "position": [0, 0.05, 0], "components": [
+            {"type": "Light", "lightType": "Point", "color": [1, 0.7, 0.35, 1], "intensity": 1.6, "range": 1.2}]},
+        {"name": "WorldLight", "layer": 0, "components": [
+            {"type": "Light", "lightType": "Point", "color": [1, 0.7, 0.35, 1], "intensity": 0.7, "range": 4.5}]}]}
+
+
+def brass_port(z):
+    """Where the spent cases fly out, up and to the right: one brass glint per
+    shot (the fire clips' event), falling out of view under gravity."""
+    return {"name": "ShellPort", "position": [0.03, 0.03, round(z * 0.15, 3)], "rotation": [-35, 70, 0],
+            "components": [{"type": "ParticleSystem", "playOnAwake": False, "looping": False, "emissionRate": 0,
+                            "duration": 0.1, "startLifetime": 0.45, "startSpeed": 1.6, "speedVariation": 0.3,
+                            "startSize": 0.014, "endSize": 0.012, "startColor": [0.95, 0.75, 0.32, 1],
+                            "endColor": [0.8, 0.6, 0.25, 1], "gravityModifier": 0.6, "shapeAngle": 12,
+                            "maxParticles": 12}]}
+
+
 def gun_template(w):
     kind = w["kind"]
     normal, aim, run = POSITIONS[kind]
     fire_speed = 1.1
     fire_len = round(w["interval"] * fire_speed, 4)
-    clips = fire_clips(fire_len, w["kick"], w["climb"]) + [reload_clip(w["reload"], find_mag(w["model"]))] + pose_clips()
+    hand_left = None if w["id"] in TWIN_PISTOLS else turned(arms(w)[1]["children"][:1], HELD_YAW)[0]["position"]
+    clips = fire_clips(fire_len, w["kick"], w["climb"]) + \
+        [reload_clip(w["reload"], find_mag(turned(w["model"], HELD_YAW)), hand_left)] + pose_clips()
     z = MUZZLE_Z[kind]
     if kind == "sniper":
         z += 0.1
@@ -394,16 +541,17 @@ def gun_template(w):
         "muzzle": "~/Model/Muzzle", "muzzlesmoke": "~/Model/Smoke",
         "runXrotation": 20, "runYrotation": -25,
     }
-    model_children = list(w["model"]) + [
-        {"name": "Muzzle", "active": False, "position": [0, 0.012, z], "scale": [0.07, 0.07, 0.12],
-         "components": [{"type": "MeshRenderer", "mesh": "Sphere", "color": [1, 0.78, 0.3, 1], "unlit": True,
-                         "castShadows": False}]},
-        {"name": "Smoke", "position": [0, 0.012, z],
+    model_children = list(w["model"]) + arms(w) + [muzzle_flash(z), {"name": "Smoke", "position": [0, 0.012, z],
          "components": [{"type": "ParticleSystem", "playOnAwake": False, "looping": False, "emissionRate": 0,
                          "duration": 0.5, "startLifetime": 0.5, "startSpeed": 0.4, "startSize": 0.04,
                          "endSize": 0.18, "startColor": [0.7, 0.7, 0.7, 0.5], "endColor": [0.7, 0.7, 0.7, 0],
-                         "shapeAngle": 15, "maxParticles": 40}]},
-    ]
+                         "shapeAngle": 15, "maxParticles": 40}]}]
+    if kind in BRASS_KINDS and w["id"] not in REVOLVERS:
+        model_children.append(brass_port(z))
+        for c in clips:
+            if c["name"] in ("fire", "aimfire"):
+                c["events"] = [{"time": 0.01, "function": "Emit", "arg": 1, "target": "Model/ShellPort"}]
+    model_children = turned(model_children, HELD_YAW)
     if kind == "shotgun":
         shotgun_parts(w, shooter, clips, model_children, z)
     return {
@@ -466,7 +614,9 @@ def shell_template():
 
 
 def knife_template():
-    normal = [0.2, -0.22, 0.35]
+    # Low at the right, the blade forward and a little up: the weapon camera's
+    # narrow view shows only about 0.1 of height either side at this distance.
+    normal = [0.12, -0.085, 0.56]
     strike = lambda name, rot, pos: {"name": name, "length": 0.45, "curves": [
         curve("rotation", [[0, [0, 0, 0]], [0.12, rot[0]], [0.25, rot[1]], [0.45, [0, 0, 0]]]),
         curve("position", [[0, [0, 0, 0]], [0.12, pos[0]], [0.25, pos[1]], [0.45, [0, 0, 0]]])]}
@@ -486,7 +636,7 @@ def knife_template():
             for grip in "AB":
                 clips.append(dict(c, name=("readyto" if c["name"] == "ready" else "hide") + grip))
     comp = {
-        "type": "knife", "normalposition": normal, "retractPos": [0.2, -0.55, 0.25], "runposition": [0.26, -0.3, 0.3],
+        "type": "knife", "normalposition": normal, "retractPos": [0.12, -0.45, 0.4], "runposition": [0.16, -0.14, 0.52],
         "speed": 2, "myAudioSource": "~/Audio", "fireAudioSource": "~/FireAudio",
         "fireSounds": ["knife_swish"], "readySound": "gun_ready",
         "fireAnimsA": ["slashA", "stabA"], "fireAnimsB": ["slashB", "stabB"],
@@ -496,7 +646,9 @@ def knife_template():
     }
     return {"name": "Weapon_23", "position": normal,
             "components": [{"type": "Animation", "playAutomatically": False, "clips": clips}, comp],
-            "children": [{"name": "Model", "rotation": [0, -10, 0], "children": knife_model()}] + audio_children()}
+            "children": [{"name": "Model", "children": [{"name": "Grip", "rotation": [-38, -32, 8], "children":
+                          knife_model() + [forearm("ArmR", [0, -0.005, -0.03], [0.1, -0.2, -0.36])]}]}] +
+            audio_children()}
 
 
 def bomb_template():
@@ -650,7 +802,7 @@ WEAPON_LAYER = 9  # drawn by the weapon camera only
 
 
 def on_weapon_layer(o):
-    o["layer"] = WEAPON_LAYER
+    o.setdefault("layer", WEAPON_LAYER)  # a light for the world keeps its own
     for c in o.get("children", []):
         on_weapon_layer(c)
     return o

@@ -14,7 +14,11 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/line_renderer.h"
 #include "platform/storage/prefs.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_system.h"
+#include "player/hit_feedback.h"
 #include "player/slowmobullet.h"
+#include "player/weapon_effects.h"
 #include "player/weapon_support.h"
 
 namespace {
@@ -56,19 +60,33 @@ eng::Vec3 raycastfire::SpreadDirection(float spread) {
 }
 
 void raycastfire::fire(const player::Shot& shot) {
-  for (int i = 0; i < shot.rays; ++i) firebullet(shot);
+  Struck worst = Struck::Nothing;
+  for (int i = 0; i < shot.rays; ++i) worst = std::max(worst, firebullet(shot));
+  ShowHitMarker(worst);
   // Soldiers within earshot hear the shot and come looking for its source.
   eng::CombatNoise::Report(gameObject().world(), transform().position(), noiseRadius, eng::kPlayerTeam,
                            transform().root());
 }
 
-void raycastfire::firebullet(const player::Shot& shot) {
+raycastfire::Struck raycastfire::StruckBy(const eng::SceneObject& hitObj) {
+  if (hitObj.layer() != kEnemyLayer) return Struck::Nothing;
+  if (hitObj.CompareTag("Headshot")) return Struck::Head;
+  return hitObj.CompareTag("HitBox") ? Struck::Soldier : Struck::Nothing;
+}
+
+void raycastfire::ShowHitMarker(Struck worst) {
+  if (worst == Struck::Nothing) return;
+  if (HitMarker* m = hitMarker.get()) m->Show(worst == Struck::Head);
+}
+
+raycastfire::Struck raycastfire::firebullet(const player::Shot& shot) {
   if (!GM) GM = GameManagerScript::Instance.get();
   const eng::Vec3 dir = SpreadDirection(shot.spread);
   eng::RaycastHit hit;
-  if (!eng::Physics::Raycast(transform().position(), dir, hit, shot.range, mask)) return;
+  if (!eng::Physics::Raycast(transform().position(), dir, hit, shot.range, mask)) return Struck::Nothing;
   eng::SceneObject& hitObj = *hit.object;
-  if (hitObj.layer() == kCompanionLayer) return;
+  if (hitObj.layer() == kCompanionLayer) return Struck::Nothing;
+  const Struck struck = StruckBy(hitObj);
 
   // What this ray does; a headshot raises it for this ray only.
   float damage = shot.damage;
@@ -100,6 +118,7 @@ void raycastfire::firebullet(const player::Shot& shot) {
   } else if (tag == "LandMine") {
     if (eng::Component* mine = FindByClass(hitObj, kLandMineClass)) mine->CallOperation("DoDamage", eng::Arg(kLandMineDamage));
   }
+  return struck;
 }
 
 bool raycastfire::TrySlowMotionShot(const eng::RaycastHit& hit) {
@@ -137,10 +156,24 @@ eng::SceneObject* raycastfire::ImpactFor(const std::string& tag) const {
 void raycastfire::PlaceImpact(eng::SceneObject* effect, const eng::RaycastHit& hit) {
   if (!effect) return;
   eng::World& w = gameObject().world();
-  const float turn = static_cast<float>(w.random().Range(-90, 90));
+  // The effects' own random source: an impact's look must not shift the game's draws.
+  const float turn = static_cast<float>(w.Sys<eng::ParticleSimulation>().random().Range(-90, 90));
   const eng::Quat onSurface = glm::rotation(eng::Up(), glm::normalize(hit.normal));
   const eng::Quat rot = onSurface * eng::AngleAxisDeg(turn, eng::Up());
   eng::SceneObject* copy = w.Instantiate(*effect, hit.point, rot);
+  if (const auto* fx = copy->GetComponent<HitEffect>(); fx && fx->tintFromSurface)
+    if (const auto* surface = hit.object->GetComponent<eng::MeshRenderer>()) {
+      // Most of the surface's colour, a little of the effect's own so a
+      // black or white surface still gives a visible puff.
+      const eng::Color s = surface->color;
+      for (eng::ParticleSystem* ps : copy->GetComponentsInChildren<eng::ParticleSystem>()) {
+        auto tint = [&](eng::Color& c) {
+          c = eng::Color{0.3f * c.r + 0.7f * s.r, 0.3f * c.g + 0.7f * s.g, 0.3f * c.b + 0.7f * s.b, c.a};
+        };
+        tint(ps->startColor);
+        tint(ps->endColor);
+      }
+    }
   copy->transform().SetParent(&HitTarget(hit), true);
 }
 
@@ -160,6 +193,7 @@ void raycastfire::fireMelee() {
   if (hit.rigidbody) hit.rigidbody->AddForceAtPosition(dir * kMeleeForce, hit.point);
   MarkHit(*hit.object);
   HitTarget(hit).SendMessageUpwards("Damage", eng::Arg(kMeleeDamage));
+  ShowHitMarker(StruckBy(*hit.object));
   const std::string& tag = hit.object->tag();
   eng::SceneObject* effect = nullptr;
   if (tag == "flesh") {
@@ -203,7 +237,7 @@ SORTIE_REGISTER(raycastfire, SORTIE_FIELD(slomoBullet), SORTIE_FIELD(range), SOR
                 SORTIE_FIELD(currentmuzzle), SORTIE_FIELD(impactnormal), SORTIE_FIELD(impactconcrete),
                 SORTIE_FIELD(impactwood), SORTIE_FIELD(impactblood), SORTIE_FIELD(impactwater),
                 SORTIE_FIELD(impactmetal), SORTIE_FIELD(impactglass), SORTIE_FIELD(impactmelee),
-                SORTIE_FIELD(impactmeleeBlood), SORTIE_FIELD(impactnodecal), SORTIE_FIELD(GM), SORTIE_FIELD(playerID),
+                SORTIE_FIELD(impactmeleeBlood), SORTIE_FIELD(impactnodecal), SORTIE_FIELD(GM), SORTIE_FIELD(hitMarker), SORTIE_FIELD(playerID),
                 SORTIE_FIELD(noiseRadius),
                 SORTIE_FIELD(isAutoFire), SORTIE_FIELD(startFire), SORTIE_FIELD(crossHair),
                 SORTIE_FIELD(isFireBtnPressed), SORTIE_FIELD(Position), SORTIE_FIELD(isOneHS), SORTIE_OP(fireMelee),

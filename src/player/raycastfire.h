@@ -11,6 +11,10 @@
 // Layers: enemies are on layer 14 and companions on layer 24 (a companion
 // is never hurt by the player's rays). Tags: "HitBox" (enemy body),
 // "Headshot" (enemy head), the surface tags of the scenery, "Jet", "LandMine".
+// A trigger pull (or a knife strike) that hits a soldier flashes the
+// crosshair's hit marker once, red when any of its rays was a headshot.
+// Impact effects whose HitEffect asks for it take the colour of the surface
+// they land on (dust off sand is sandy, off a wall the wall's colour).
 #include "platform/animation/animator.h"
 #include "platform/engine/component.h"
 #include "platform/kits/soldier_teams.h"
@@ -19,6 +23,7 @@
 #include "player/shot.h"
 
 class GameManagerScript;
+class HitMarker;
 
 class raycastfire : public eng::Component {
   SORTIE_COMPONENT(raycastfire, eng::Component)
@@ -56,6 +61,7 @@ class raycastfire : public eng::Component {
   bool isAutoFire = false;         // set by the HUD from the saved keys::isAutoFire
   bool startFire = false;          // auto-fire request: the view centre rests on an enemy
   eng::Ref<eng::Animator> crossHair;  // bool "isFire"
+  eng::Ref<HitMarker> hitMarker;      // optional
   bool isFireBtnPressed = false;   // the fire button was held this frame (written by the gun)
   eng::Ref<eng::SceneObject> Position;  // where slow-motion bullets start
   bool isOneHS = false;            // a headshot was scored less than 1.5 s ago
@@ -65,8 +71,10 @@ class raycastfire : public eng::Component {
 
   // One shot: `shot.rays` rays in this frame, then the noise of the shot.
   void fire(const player::Shot& shot);
+  // What one ray struck, for the hit marker.
+  enum class Struck { Nothing, Soldier, Head };
   // One ray of `shot`.
-  void firebullet(const player::Shot& shot);
+  Struck firebullet(const player::Shot& shot);
   // A short melee strike (the knife): 3 units, damage 1000, push 5000.
   void fireMelee();
   // Delayed call 1.5 s after a headshot.
@@ -77,6 +85,8 @@ class raycastfire : public eng::Component {
 
  private:
   void MarkHit(eng::SceneObject& hitObj) const;
+  static Struck StruckBy(const eng::SceneObject& hitObj);
+  void ShowHitMarker(Struck worst);
   // Ray from the view with a random spread of `spread` on the up and right axes.
   eng::Vec3 SpreadDirection(float spread);
   void PlaceImpact(eng::SceneObject* effect, const eng::RaycastHit& hit);

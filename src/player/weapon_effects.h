@@ -15,11 +15,13 @@ class TracerScript : public eng::Component {
 };
 
 // Plays one of its sounds once when created and removes its object after
-// `m_HitEffectLifeTime` seconds.
+// `m_HitEffectLifeTime` seconds. With `tintFromSurface`, the ray firer gives
+// its particles the colour of the surface it was placed on.
 class HitEffect : public eng::Component {
   SORTIE_COMPONENT(HitEffect, eng::Component)
  public:
   std::vector<eng::AudioClip*> m_HitSounds;
   float m_HitEffectLifeTime = 2;
+  bool tintFromSurface = false;
   void Start() override;
 };

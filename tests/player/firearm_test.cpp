@@ -315,7 +315,11 @@ TEST_F(FirearmTest, AutoFireFollowsTheViewCentre) {
     SCOPED_TRACE(c.what);
     RangeOptions opt;
     opt.targets = EnemyJson("Enemy", {0, 2.2f, 8}) + (c.wallBehind ? "," + WallJson("Wall", {0, 1.6f, 15}) : "");
-    genericShooter* g = Draw(kRifle, [](genericShooter& gun) { gun.currentammo = 200; }, opt);
+    // No spread: whether a round strays depends on the random sequence, not on auto-fire.
+    genericShooter* g = Draw(kRifle, [](genericShooter& gun) {
+      gun.currentammo = 200;
+      gun.spreadNormal = gun.inaccuracy = 0;
+    }, opt);
     firer->isAutoFire = true;
     const int before = g->currentammo;
     RunFor(0.5f);
