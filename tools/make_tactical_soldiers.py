@@ -45,10 +45,18 @@ os.makedirs(A+'/animators', exist_ok=True)
 write(A+'/animators/tactical_soldier.json', ctrl, 'A tactical soldier: idle, moving, a flinch and two death falls (SoldierPoser turns them into poses).')
 
 L=14
+def surface(color):
+    """The material a colour of the kit is made of, and the tint that brings
+    the material's own drawing to that colour (camouflage and skin as drawn)."""
+    for c, material, drawn in SURFACES:
+        if c is color:
+            tint = [1, 1, 1, 1] if drawn is None else [round(min(1.0, v / drawn), 3) for v in color[:3]] + [1]
+            return {"material": material, "color": tint}
+    return {"color": color}
 def mesh(name, shape, pos, scale, color, rot=None, layer=L, extra=None, children=None, active=True, unlit=False,
          shadows=True):
     o={"name":name,"layer":layer,"position":pos,"scale":scale,
-       "components":[{"type":"MeshRenderer","mesh":shape,"color":color}]}
+       "components":[dict({"type":"MeshRenderer","mesh":shape}, **({"color":color} if unlit else surface(color)))]}
     if unlit: o["components"][0]["unlit"]=True
     if unlit or not shadows: o["components"][0]["castShadows"]=False
     if rot: o["rotation"]=rot
@@ -68,6 +76,15 @@ UNI=[0.36,0.34,0.24,1]; VEST=[0.24,0.26,0.17,1]; POUCH=[0.2,0.22,0.14,1]; PACK=[
 SKIN=[0.8,0.63,0.5,1]; HELM=[0.27,0.3,0.19,1]; GUNC=[0.09,0.09,0.1,1]; STEEL=[0.3,0.31,0.33,1]
 BOOT=[0.12,0.1,0.08,1]; GLOVE=[0.1,0.1,0.09,1]; PAD=[0.16,0.16,0.13,1]; WOODC=[0.4,0.25,0.13,1]
 LENS=[0.08,0.1,0.12,1]; BAND=[0.2,0.22,0.14,1]
+SURFACES=[(UNI,"camo_desert",None),(VEST,"cloth",0.84),(POUCH,"cloth",0.84),(PACK,"cloth",0.84),(SKIN,"skin",None),
+          (HELM,"cloth",0.84),(GUNC,"metal",0.72),(STEEL,"metal",0.72),(BOOT,"rubber",0.25),(GLOVE,"rubber",0.25),
+          (PAD,"rubber",0.25),(WOODC,"wood",None),(LENS,"glass",0.86),(BAND,"cloth",0.84)]
+UNIFORM_PARTS=["Model/Torso/Body"]+["Model/%s/%s"%(leg,p) for leg in ("LegL","LegR") for p in ("Thigh","Shin")]+\
+              ["Model/%s/%s"%(arm,p) for arm in ("ArmL","ArmR") for p in ("Upper","Elbow/Forearm")]
+def uniform(material, color=(1,1,1,1)):
+    """Overrides that dress a variant in another pattern (or tint)."""
+    paint={"components":[{"type":"MeshRenderer","material":material,"color":list(color)}]}
+    return {p:paint for p in UNIFORM_PARTS}
 
 def tube(name, pos, length, d, color, shadows=False):
     """A cylinder along the gun's forward axis (the unit cylinder is 2 high along Y)."""
@@ -238,25 +255,25 @@ variant('enemy_tactical_pistol.json','EnemyTacticalPistol','A tactical soldier w
        {"type":"SoldierGun","damage":35,"clipSize":12,"bulletsLeft":12,"burstMin":1,"burstMax":2,"shotInterval":0.28,
         "burstPauseMin":0.5,"burstPauseMax":1.0,"reloadTime":1.5,"baseSpread":1.0,"range":40,"fireSound":"pistol_shot"},
        {"type":"TacticalSoldier","engageRangeMax":20,"runSpeed":4.6}],
- overrides=dict(arm_gun(gun_pistol(), 0.2, left=[-0.02,-0.08,0.0]), **{"Model/Torso/Body":paint([0.42,0.4,0.3,1])}))
+ overrides=dict(arm_gun(gun_pistol(), 0.2, left=[-0.02,-0.08,0.0]), **uniform("camo_urban",[0.92,0.9,0.85,1])))
 variant('enemy_tactical_shotgun.json','EnemyTacticalShotgun','A tactical soldier with a shotgun: closes in, six pellets a shot, deadly near and harmless far.',
  root=[{"type":"SoldierHealth","health":170},
        {"type":"SoldierGun","damage":18,"pellets":6,"clipSize":6,"bulletsLeft":6,"burstMin":1,"burstMax":1,"burstPauseMin":0.8,
         "burstPauseMax":1.3,"reloadTime":2.8,"baseSpread":3.5,"spreadPerMetre":0.02,"range":24,"fireSound":"shotgun_shot"},
        {"type":"TacticalSoldier","engageRangeMin":3,"engageRangeMax":12,"runSpeed":4.6,"coverSearchRadius":8}],
- overrides=dict(arm_gun(gun_shotgun(), 0.72, left=[0,-0.04,0.3]), **{"Model/Torso/Body":paint([0.36,0.3,0.24,1])}))
+ overrides=dict(arm_gun(gun_shotgun(), 0.72, left=[0,-0.04,0.3]), **uniform("camo_desert",[0.85,0.78,0.7,1])))
 variant('enemy_tactical_assault.json','EnemyTacticalAssault','A tactical assault soldier: long bursts from an assault rifle.',
  root=[{"type":"SoldierHealth","health":180,"shields":40,"maxShields":40},
        {"type":"SoldierGun","damage":40,"burstMin":4,"burstMax":7,"fireSound":"machinegun_shot"}],
- overrides=dict(arm_gun(gun_machinegun(), 0.73, left=[0,-0.04,0.26]), **{"Model/Torso/Vest":paint([0.14,0.16,0.12,1])}))
+ overrides=dict(arm_gun(gun_machinegun(), 0.73, left=[0,-0.04,0.26]), **{"Model/Torso/Vest":paint([0.2,0.22,0.17,1])}))
 variant('enemy_tactical_rifle.json','EnemyTacticalRifle','A tactical marksman: keeps its distance, aims long and hits hard.',
  root=[{"type":"SoldierHealth","health":130},
        {"type":"SoldierGun","damage":110,"clipSize":5,"bulletsLeft":5,"burstMin":1,"burstMax":1,"burstPauseMin":1.8,"burstPauseMax":2.8,
         "reloadTime":3.0,"baseSpread":0.4,"spreadPerMetre":0.01,"settleSpread":6,"settleTime":2.0,"bulletSpeed":160,"range":90,
         "fireSound":"sniper_shot","noiseRadius":70},
        {"type":"TacticalSoldier","engageRangeMin":14,"engageRangeMax":55,"sightRange":65,"reactionTime":0.8}],
- overrides=dict(arm_gun(gun_sniper(), 1.0, left=[0,-0.03,0.3]), **{"Model/Torso/Body":paint([0.26,0.3,0.2,1]),
-                  "Model/Head/Goggles":{"active":False}}))
+ overrides=dict(arm_gun(gun_sniper(), 1.0, left=[0,-0.03,0.3]), **uniform("camo_desert",[0.78,0.84,0.66,1]),
+                  **{"Model/Head/Goggles":{"active":False}}))
 # The boss's drone hovers at its shoulder carrying an explosive, set off when the boss falls.
 DRONE_GREY=[0.2,0.21,0.22,1]
 drone={"name":"Drone","layer":2,"position":[0.75,2.2,-0.25],
@@ -275,7 +292,7 @@ variant('enemy_tactical_boss.json','EnemyTacticalBoss','The boss: a big tactical
        {"type":"SoldierGun","damage":45,"clipSize":80,"bulletsLeft":80,"burstMin":6,"burstMax":12,"shotInterval":0.08,
         "reloadTime":3.5,"fireSound":"machinegun_shot"},
        {"type":"TacticalSoldier","runSpeed":3.2,"flinchTime":0.15,"engageRangeMax":24}],
- overrides=dict(arm_gun(gun_machinegun(), 0.73, left=[0,-0.04,0.26]), **{"Model/Torso/Body":paint([0.15,0.15,0.15,1]),"Model/Torso/Vest":paint([0.35,0.08,0.06,1]),
+ overrides=dict(arm_gun(gun_machinegun(), 0.73, left=[0,-0.04,0.26]), **uniform("camo_urban",[0.45,0.45,0.47,1]), **{"Model/Torso/Vest":paint([0.42,0.1,0.07,1]),
             "Model/Head/Helmet":paint([0.1,0.1,0.1,1]),
             "Model/HitHead":{"components":[{"type":"SoldierHitBox","damageMultiplier":0.5}]}}))
 
@@ -297,6 +314,13 @@ def repaint(o, names, color):
             c["components"][0]["color"] = color
         repaint(c, names, color)
 repaint(comp, ("Band", "HelmetBand"), [0.16, 0.38, 0.9, 1])
+# and woodland camouflage, unlike any enemy's uniform.
+def redress(o, material):
+    for c in o.get("children", []):
+        if c["name"] in ("Body", "Thigh", "Shin", "Upper", "Forearm"):
+            c["components"][0]["material"] = material
+        redress(c, material)
+redress(comp, "camo_woodland")
 comp["tag"]="Companion"
 for c in comp["components"]:
     if c["type"]=="SoldierHealth": c["isCompanion"]=True

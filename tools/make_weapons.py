@@ -38,12 +38,29 @@ POLYMER = [0.1, 0.1, 0.11, 1]
 GLASS = [0.25, 0.45, 0.6, 1]
 RED = [0.7, 0.12, 0.1, 1]
 
+# The surface each colour of a model is made of, and the tint that brings the
+# material's own drawing (light metal, neutral cloth, dark rubber) to the
+# colour the part had as a flat colour.
+SURFACES = [
+    (METAL, "metal", 0.72), (STEEL, "metal", 0.72), (WOOD, "wood", None), (OLIVE, "metal_painted", 0.88),
+    (TAN, "metal_painted", 0.88), (POLYMER, "rubber", 0.25), (GLASS, "glass", 0.86), (RED, "metal_painted", 0.88),
+]
+
+
+def renderer(mesh, color):
+    r = {"type": "MeshRenderer", "mesh": mesh, "color": color, "castShadows": False}
+    for c, material, drawn in SURFACES:
+        if c is color:
+            r["material"] = material
+            r["color"] = [1, 1, 1, 1] if drawn is None else [round(min(1.0, v / drawn), 3) for v in color[:3]] + [1]
+    return r
+
+
 # ---------------------------------------------------------------- model parts
 
 
 def box(name, pos, size, color, rot=None):
-    o = {"name": name, "position": pos, "scale": size,
-         "components": [{"type": "MeshRenderer", "mesh": "Cube", "color": color, "castShadows": False}]}
+    o = {"name": name, "position": pos, "scale": size, "components": [renderer("Cube", color)]}
     if rot:
         o["rotation"] = rot
     return o
@@ -53,12 +70,11 @@ def tube(name, pos, length, diameter, color, axis="z"):
     """A cylinder along the given axis (the unit cylinder is 2 high along Y)."""
     rot = {"z": [90, 0, 0], "y": [0, 0, 0], "x": [0, 0, 90]}[axis]
     return {"name": name, "position": pos, "rotation": rot, "scale": [diameter, length / 2, diameter],
-            "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "color": color, "castShadows": False}]}
+            "components": [renderer("Cylinder", color)]}
 
 
 def ball(name, pos, d, color):
-    return {"name": name, "position": pos, "scale": [d, d, d],
-            "components": [{"type": "MeshRenderer", "mesh": "Sphere", "color": color, "castShadows": False}]}
+    return {"name": name, "position": pos, "scale": [d, d, d], "components": [renderer("Sphere", color)]}
 
 
 def rifle_model(body, stock, length=0.62, mag=True, scope=False, long_barrel=0.0, grip_color=None):
@@ -198,6 +214,7 @@ def bomb_model():
 
 SLEEVE = [0.33, 0.3, 0.22, 1]
 GLOVE = [0.12, 0.11, 0.1, 1]
+SURFACES += [(SLEEVE, "camo_desert", None), (GLOVE, "rubber", 0.25)]
 
 
 def look_euler(d):
@@ -646,7 +663,7 @@ def knife_template():
     }
     return {"name": "Weapon_23", "position": normal,
             "components": [{"type": "Animation", "playAutomatically": False, "clips": clips}, comp],
-            "children": [{"name": "Model", "children": [{"name": "Grip", "rotation": [-38, -32, 8], "children":
+            "children": [{"name": "Model", "children": [{"name": "Grip", "rotation": [-20, -30, 8], "scale": [0.75, 0.75, 0.75], "children":
                           knife_model() + [forearm("ArmR", [0, -0.005, -0.03], [0.1, -0.2, -0.36])]}]}] +
             audio_children()}
 
