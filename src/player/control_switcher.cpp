@@ -110,7 +110,7 @@ void ControlSwitcher::OutFromCar() {
   if (!isCarControllerOn) return;
   isCarControllerOn = false;
   CarScriptThings* car = CarScriptThings::instance;
-  TurnShootingControllerOn(car ? car->PlayerExitPoint.get() : nullptr);
+  TurnShootingControllerOn(car ? car->ClearExitPoint() : nullptr);
   if (eng::VehicleController* vehicle = car ? car->GetComponent<eng::VehicleController>() : nullptr) {
     vehicle->SetEngineRunning(false);
     vehicle->SetCarControl(false);

@@ -5,11 +5,21 @@
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
 #include "platform/render/screen_recorder.h"
 #include "player/control_switcher.h"
 
 namespace {
 bool IsPlayer(const eng::Collider& c) { return c.gameObject().CompareTag("Player"); }
+
+// Room for a standing player at `p` (feet): two spheres up the body, against
+// everything solid but the player's own and weapon layers.
+bool RoomAt(const eng::Vec3& p) {
+  constexpr eng::LayerMask kSolid = eng::kDefaultRaycastLayers & ~eng::LayerBits({8, 9});
+  constexpr auto kNoTriggers = eng::QueryTriggerInteraction::Ignore;
+  return !eng::Physics::CheckSphere(p + eng::Vec3(0, 0.55f, 0), 0.35f, kSolid, kNoTriggers) &&
+         !eng::Physics::CheckSphere(p + eng::Vec3(0, 1.45f, 0), 0.35f, kSolid, kNoTriggers);
+}
 
 // Shows or hides the HUD's car button; true when it came up.
 bool ShowCarButton(bool on) {
@@ -71,6 +81,18 @@ void CarScriptThings::OnCarDestroyed() {
     wreck->SetActive(true);
   }
   gameObject().SetActive(false);
+}
+
+eng::SceneObject* CarScriptThings::ClearExitPoint() {
+  eng::SceneObject* exit = PlayerExitPoint.get();
+  if (!exit || exit->transform().parent() != &gameObject()) return exit;
+  eng::Physics::SyncTransforms();
+  if (RoomAt(exit->transform().position())) return exit;
+  eng::Transform& t = exit->transform();
+  const eng::Vec3 local = t.localPosition();
+  const eng::Vec3 mirrored(-local.x, local.y, local.z);
+  if (RoomAt(transform().TransformPoint(mirrored))) t.SetLocalPosition(mirrored);
+  return exit;
 }
 
 SORTIE_REGISTER(CarScriptThings, SORTIE_FIELD(PlayerExitPoint), SORTIE_FIELD(CharacterCar), SORTIE_FIELD(CharacterPCar),

@@ -37,6 +37,10 @@ class CarScriptThings : public eng::Component {
   // answering it as well would take every hit twice.
   void Damage(float amount);
   void OnCarDestroyed();
+  // `PlayerExitPoint`, moved to the car's other side first when something
+  // stands where the player would get out (a wall the car was parked
+  // against) and that side is clear.
+  eng::SceneObject* ClearExitPoint();
 
  private:
   static bool Driving();

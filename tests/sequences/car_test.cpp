@@ -243,3 +243,33 @@ TEST_F(Car, ASoldierFightsTheDrivenCarAndLeavesTheParkedOneAlone) {
   RunFor(6);
   EXPECT_FLOAT_EQ(car->Health, left) << "the parked car is no target";
 }
+
+// Parked against a wall on the driver's side, the player gets out on the
+// other side; with both sides blocked, at the exit point as it is.
+TEST_F(Car, GetsOutOnTheFreeSideWhenAWallBlocksTheDoor) {
+  struct Case {
+    const char* what;
+    std::vector<float> walls;  // x of each wall beside the car
+    float exitX;
+  };
+  const std::vector<Case> cases = {{"nothing in the way", {}, -2.4f},
+                                   {"a wall on the driver's side", {-2.6f}, 2.4f},
+                                   {"walls on both sides", {-2.6f, 2.6f}, -2.4f}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string walls;
+    for (float x : c.walls)
+      walls += std::string(walls.empty() ? "" : ",") + R"({ "name": "Wall", "tag": "TestWall", "position": [)" + std::to_string(x) +
+               R"(, 1.5, 0], "components": [ { "type": "BoxCollider", "size": [0.5, 3, 8] } ] })";
+    const std::string scene = "Walls" + std::to_string(n++);
+    world.scenes().AddSceneJson(scene, "{ \"objects\": [" + walls + "] }");
+    world.LoadScene(scene, eng::LoadMode::Additive);
+    NewRig();
+    switcher->TurnCarControllerOn(true);
+    Frame();
+    switcher->OutFromCar();
+    EXPECT_NEAR(player->transform().position().x, c.exitX, 0.05f);
+    for (eng::SceneObject* w : world.FindObjectsWithTag("TestWall")) world.DestroyImmediate(w);
+  }
+}
