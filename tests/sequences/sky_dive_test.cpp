@@ -233,8 +233,10 @@ TEST_F(SkyDive, AParatrooperOutsideTheLandingZoneBecomesOneSoldier) {
 class PlaneSets : public gametest::GameTest {
  protected:
   PlaneSpawner* Make(int mode) {
-    eng::SceneObject* holderObj = world.CreateObject("Holder");
-    holderObj->AddComponent<MMDataPersistenceHolderScript>()->selectedMode = mode;
+    // One holder for the run (a later copy would remove itself).
+    MMDataPersistenceHolderScript* holder = MMDataPersistenceHolderScript::Instance.get();
+    if (!holder) holder = world.CreateObject("Holder")->AddComponent<MMDataPersistenceHolderScript>();
+    holder->selectedMode = mode;
     eng::SceneObject* root = world.CreateObject("Planes");
     root->SetActive(false);
     auto* s = root->AddComponent<PlaneSpawner>();
