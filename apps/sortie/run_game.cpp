@@ -23,6 +23,7 @@
 #include "platform/storage/prefs.h"
 #include "platform/storage/prefs_path.h"
 #include "run_journal.h"
+#include "sequences/flight_controls.h"
 #include "session.h"
 
 namespace app {
@@ -174,9 +175,10 @@ int RunWindowed(eng::World& world, const Options& o, Session& session) {
   bool soundOn = false;
   eng::FramePacer pacer(renderer->window().refreshRate(), renderer->window().swapIntervalSet(), o.uncapped);
   while (renderer->PumpEvents() && !eng::DeviceApp::quitRequested() && !limits.Reached(world) && !session.Finished()) {
-    // The mouse steers the view while a player is in play and the game runs;
-    // menus, pause and result screens get a free cursor (Esc also frees it).
-    if (world.time().frameCount % 15 == 0) inPlay = world.FindObjectOfType<playercontroller>() != nullptr;
+    // The mouse steers the view (or the jet) while a player is in play and the
+    // game runs; menus, pause and result screens get a free cursor (Esc also frees it).
+    if (world.time().frameCount % 15 == 0)
+      inPlay = world.FindObjectOfType<playercontroller>() != nullptr || world.FindObjectOfType<PlayerController>() != nullptr;
     const bool look = inPlay && world.time().timeScale > 0.5f && !o.touchControls;
     if (look != renderer->input().mouseLook()) renderer->input().SetMouseLook(look);
     const auto now = std::chrono::steady_clock::now();

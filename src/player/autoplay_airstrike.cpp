@@ -36,7 +36,7 @@ void AutoplayAirStrike::Release(eng::World& w) {
   Hold(w, "Run1", false, throttle_);
 }
 
-bool AutoplayAirStrike::Fly(eng::World& w, AutoplayResult& result) {
+bool AutoplayAirStrike::Fly(eng::World& w, AutoplayResult& result, bool passive) {
   AirStrikeSequence* seq = AirStrikeSequence::Instance;
   if (!seq || !seq->flying() || result.finished()) {
     Release(w);
@@ -51,6 +51,13 @@ bool AutoplayAirStrike::Fly(eng::World& w, AutoplayResult& result) {
     Release(w);
     in.SetAxis("Horizontal", 0);
     in.SetAxis("Vertical", 0);
+    return true;
+  }
+  if (passive) {
+    // Into a steady dive (held on, the stick would loop the jet).
+    Release(w);
+    in.SetAxis("Horizontal", 0);
+    in.SetAxis("Vertical", jet->transform().forward().y > -0.5f ? 1.0f : 0.0f);
     return true;
   }
   const double now = w.time().time;

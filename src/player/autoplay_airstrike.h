@@ -15,8 +15,9 @@ class AutoplayAirStrike {
  public:
   // One frame while the mission is an air strike: true when it flew (the
   // on-foot bot then sits the frame out); false, with its controls let go,
-  // when there is no air strike to fly or the mission has ended.
-  bool Fly(eng::World& w, AutoplayResult& result);
+  // when there is no air strike to fly or the mission has ended. A passive
+  // bot holds its fire and noses down until the jet is lost.
+  bool Fly(eng::World& w, AutoplayResult& result, bool passive);
 
  private:
   void Hold(eng::World& w, const char* button, bool on, bool& held);

@@ -761,7 +761,7 @@ void AutoplayBot::LateUpdate() {
     if (!result_.finished()) return;
   }
   UpdateResult();
-  if (airStrike_.Fly(w, result_)) return;
+  if (airStrike_.Fly(w, result_, passive || (passiveAfterKills >= 0 && result_.kills >= passiveAfterKills))) return;
   if (result_.finished()) {
     SetFire(false);
     SetAim(false);

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "core/mm_data_persistence_holder.h"
+#include "core/sound_manager.h"
 #include "mission/episode_mode_handler.h"
 #include "mission/game_manager.h"
 #include "mission/gp_ui_manager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
+#include "platform/kits/air_damage.h"
 #include "platform/kits/air_player_manager.h"
 #include "platform/render/render_settings.h"
 #include "sequences/mission_sequences.h"
@@ -50,6 +52,9 @@ void AirStrikeSequence::Start() {
 void AirStrikeSequence::Update() {
   if (!flying_) return;
   GameManagerScript* gm = GameManagerScript::Instance;
+  // The cannon, the missiles and the wrecks follow the sound switch (it may
+  // change on the pause screen).
+  if (const SoundManagerScript* sound = SoundManagerScript::Instance) eng::AirSounds::on = sound->isSound;
   // The mission start puts the on-foot player in place; he waits it out.
   if (gm)
     if (eng::SceneObject* p = gm->player.get(); p && p->activeSelf()) p->SetActive(false);
@@ -60,6 +65,11 @@ void AirStrikeSequence::Update() {
     }
   if (PlayerJet) {
     flightTime_ += gameObject().world().time().deltaTime;
+    if (gm && gm->victoryDeclared() && !wonLogged_) {
+      wonLogged_ = true;
+      const auto* hp = PlayerJet->GetComponent<eng::DamageManager>();
+      eng::log::Info("air strike: won after ", flightTime_, " s of flight, the jet at ", hp ? hp->HP : 0, " HP");
+    }
     return;
   }
   if (jetLost_ || (gm && gm->victoryDeclared())) return;

@@ -42,6 +42,7 @@ class AirStrikeSequence : public eng::Component {
   bool flying_ = false;
   bool jetLost_ = false;
   bool controlsHidden_ = false;
+  bool wonLogged_ = false;
   float flightTime_ = 0;
 };
 

@@ -93,7 +93,10 @@ void PlayerController::Update() {
     if (steer_.held()) d = (steer_.now - steer_.start) / std::max(1.0f, DragRange);
     // Stick and keys: pushed forward is nose down, as a drag downward.
     d += eng::Vec2(in.GetAxis("Horizontal"), -in.GetAxis("Vertical"));
-    d.y += in.GetAxisRaw("Mouse Y") * MouseSensitivity;
+    // The touch layer's look area turns the same drag into "Mouse X/Y": a
+    // finger on the steering zone steers once.
+    const bool touching = steer_.held();
+    if (!touching) d.y += in.GetAxisRaw("Mouse Y") * MouseSensitivity;
     d = ClampLength(d, 1);
     f->FixedX = true;
     f->FixedY = false;
@@ -101,7 +104,8 @@ void PlayerController::Update() {
     f->AxisControl(eng::Vec2(d.x, -d.y) * (sens * 0.7f));
     f->yaw += dt * d.x * sens * 0.3f * f->SpeedYaw;
   }
-  if (const float turn = in.GetAxisRaw("Mouse X") * MouseSensitivity; turn != 0) f->TurnControl(turn / std::max(dt, 1e-3f));
+  if (const float turn = in.GetAxisRaw("Mouse X") * MouseSensitivity; turn != 0 && !steer_.held())
+    f->TurnControl(turn / std::max(dt, 1e-3f));
 
   if (throttle_.held()) f->SpeedUp(std::clamp((throttle_.now.x - throttle_.start.x) / std::max(1.0f, DragRange), -1.0f, 1.0f));
   if (in.GetButton("Run1") || in.GetButton("Aim")) f->SpeedUp();

@@ -12,7 +12,7 @@ void FlightOnHit::OnCollisionEnter(const eng::Collision& c) {
   if (!other) return;
   const std::string& tag = other->tag();
   if (tag == AirportTag || std::find(Tag.begin(), Tag.end(), tag) == Tag.end()) return;
-  if (!SoundOnHit.empty())
+  if (!SoundOnHit.empty() && eng::AirSounds::on)
     if (auto* src = GetComponent<eng::AudioSource>()) {
       const int k = gameObject().world().random().Range(0, static_cast<int>(SoundOnHit.size()));
       src->PlayOneShot(SoundOnHit[static_cast<std::size_t>(k)]);

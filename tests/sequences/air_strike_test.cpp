@@ -74,13 +74,15 @@ TEST_F(AirStrikeMission, TheRigTakesTheMissionOver) {
 }
 
 TEST_F(AirStrikeMission, OtherMissionsLeaveTheRigOff) {
+  LoadMission(0, 0, 0);
   for (int mission : {0, 3, 4, 6, 15 + 1}) {
     SCOPED_TRACE(mission);
-    LoadMission(0, 0, mission);
+    holder->selectedMission = mission;
     eng::SceneObject* r = world.Instantiate(*world.Template("airstrike"));
     Frame();
     EXPECT_FALSE(r->transform().Find("Flight")->activeSelf());
     EXPECT_EQ(AirStrikeSequence::Instance.get(), nullptr);
+    world.DestroyImmediate(r);
   }
 }
 

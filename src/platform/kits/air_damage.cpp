@@ -1,8 +1,14 @@
 #include "platform/kits/air_damage.h"
 
+#include "platform/audio/audio_source.h"
 #include "platform/engine/world.h"
 
 namespace eng {
+
+void AirSounds::PlayEffect(SceneObject& effect) {
+  if (!on) return;
+  if (auto* src = effect.GetComponent<AudioSource>(); src && src->clip) src->Play();
+}
 
 void DamageManager::Awake() {
   if (HPmax <= 0) HPmax = HP;
@@ -19,6 +25,7 @@ void DamageManager::ApplyDamage(DamagePackage package) {
   World& w = gameObject().world();
   if (SceneObject* effect = Effect.get()) {
     SceneObject* boom = w.Instantiate(*effect, transform().position(), transform().rotation());
+    AirSounds::PlayEffect(*boom);
     if (EffectLifetime >= 0) w.Destroy(boom, EffectLifetime);
   }
   SendMessage("OnAircraftDestroyed", Arg(package.Owner));

@@ -9,8 +9,17 @@
 // at the end of the frame. Packages arriving after that, in the same frame,
 // change nothing.
 #include "platform/engine/component.h"
+#include "platform/engine/world_static.h"
 
 namespace eng {
+
+// Whether the air weapons and wrecks make their sounds (the game follows its
+// sound switch here); on by default.
+struct AirSounds {
+  static inline WorldStatic<bool> on{true};
+  // Plays the clip of the AudioSource on `effect`, when sounds are on.
+  static void PlayEffect(SceneObject& effect);
+};
 
 struct DamagePackage {
   int Damage = 0;

@@ -107,7 +107,7 @@ bool AirWeapon::Shoot() {
     // Launched from a moving aircraft, it keeps the aircraft's speed.
     if (auto* body = shooter.GetComponent<Rigidbody>()) p->Speed += std::max(0.0f, glm::dot(body->velocity(), rot * Vec3(0, 0, 1)));
   }
-  if (!SoundGun.empty())
+  if (!SoundGun.empty() && AirSounds::on)
     if (auto* src = shooter.GetComponent<AudioSource>())
       src->PlayOneShot(SoundGun[static_cast<std::size_t>(w.random().Range(0, static_cast<int>(SoundGun.size())))]);
   return true;
@@ -151,6 +151,7 @@ void AirProjectile::GoOff(SceneObject* hit, const Vec3& at) {
   World& w = gameObject().world();
   if (SceneObject* boom = Explosion.get()) {
     SceneObject* e = w.Instantiate(*boom, at, transform().rotation());
+    AirSounds::PlayEffect(*e);
     if (ExplosionLifetime >= 0) w.Destroy(e, ExplosionLifetime);
   }
   if (hit) hit->SendMessageUpwards("ApplyDamage", Arg::Record(DamagePackage{Damage, Owner.get()}));
