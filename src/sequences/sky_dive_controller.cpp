@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/sound_manager.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
@@ -14,6 +15,12 @@ namespace {
 // A stick at or beyond this (forward or back) tilts the canopy.
 constexpr float kPitchStick = 0.7f;
 
+// The settings' sound switch holds for the dive's sounds as for the player's own.
+bool SoundOn() {
+  const SoundManagerScript* s = SoundManagerScript::Instance.get();
+  return !s || s->isSound;
+}
+
 }  // namespace
 
 void SkyDiveController::Start() {
@@ -24,7 +31,7 @@ void SkyDiveController::Start() {
   if (!playerAnimator) playerAnimator = gameObject().GetComponentInChildren<eng::Animator>();
   if (!rb) rb = gameObject().GetComponent<eng::Rigidbody>();
   if (eng::Rigidbody* body = rb.get()) AngularDrag = body->angularDrag;
-  if (eng::AudioSource* s = Playersounds.get(); s && Air) {
+  if (eng::AudioSource* s = Playersounds.get(); s && Air && SoundOn()) {
     s->clip = Air;
     s->loop = true;
     s->Play();
@@ -90,7 +97,7 @@ void SkyDiveController::OpenParachute() {
   if (ParachuteOpened) return;
   if (eng::Animator* a = playerAnimator.get()) a->SetBool("OpenPerachute", true);
   if (eng::Animator* a = ParachuteAnimator.get()) a->SetBool("opening", true);
-  if (eng::AudioSource* s = Playersounds.get(); s && Opening) s->PlayOneShot(Opening);
+  if (eng::AudioSource* s = Playersounds.get(); s && Opening && SoundOn()) s->PlayOneShot(Opening);
   if (eng::SceneObject* b = ParachuteBTN.get()) b->SetActive(false);
   if (eng::SceneObject* m = MovingEffect.get()) m->SetActive(false);
   ParachuteOpened = true;
@@ -139,7 +146,7 @@ void SkyDiveController::Land() {
 void SkyDiveController::LandingParachute() {
   if (landed_) return;
   landed_ = true;
-  if (eng::AudioSource* s = Playersounds.get(); s && Landing) s->PlayOneShot(Landing);
+  if (eng::AudioSource* s = Playersounds.get(); s && Landing && SoundOn()) s->PlayOneShot(Landing);
   StartCoroutine(LandRoutine());
 }
 

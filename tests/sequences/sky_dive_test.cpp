@@ -7,7 +7,8 @@
 // before the canopy is open; a body that comes down outside the landing zone,
 // or without ever opening the canopy, still lands, and two seconds later the
 // on-foot player is in play where it came down and the waves start; a
-// paratrooper that misses the landing zone still becomes one soldier. The plane
+// paratrooper that misses the landing zone still becomes one soldier. The
+// wind and canopy sounds follow the settings' sound switch. The plane
 // set follows the saved planeSpawn, and team deathmatch shows none.
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "core/direct_entry.h"
 #include "core/mm_data_persistence_holder.h"
 #include "core/saved_keys.h"
+#include "core/sound_manager.h"
 #include "game_support/game_fixture.h"
 #include "mission/episode_mode_handler.h"
 #include "mission/game_manager.h"
@@ -169,6 +171,22 @@ TEST_F(SkyDive, TheCanopyOpensOnce) {
     EXPECT_FALSE(eng::UITestDriver::FindAny(world, kParachuteButton)->activeSelf());
     EXPECT_FLOAT_EQ(diver->PlayerCamera->distance, diver->ParachuteDistance);
     EXPECT_FLOAT_EQ(diver->rb->drag, diver->CanopyDrag) << "the canopy slows the descent";
+  }
+}
+
+TEST_F(SkyDive, TheDiveIsHeardOnlyWithTheSoundSwitchOn) {
+  for (const bool on : {true, false}) {
+    SCOPED_TRACE(on ? "sound on" : "sound off");
+    EnterJump();
+    ASSERT_NE(SoundManagerScript::Instance.get(), nullptr);
+    SoundManagerScript::Instance->isSound = on;
+    Jump();
+    Frame();
+    eng::AudioSource* s = diver->Playersounds.get();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->isPlaying(), on) << "the wind";
+    eng::UITestDriver::Click(world, kParachuteButton);
+    EXPECT_EQ(s->soundCount(), on ? 2u : 0u) << "the wind and the opening";
   }
 }
 
