@@ -57,9 +57,10 @@ void Label(World& w, SceneObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, cons
   t->alignment = align;
 }
 
-// 500 meshes (ground, walls, crates, barrels, soldiers of primitives), a sun
-// with soft shadows, fog, a smoke emitter, and an in-play HUD of bars, labels,
-// a minimap frame, a crosshair and weapon slots.
+// 500 meshes (ground, walls, crates, barrels, soldiers of primitives, each
+// with its material, as in the game's levels), a sun with soft shadows, fog,
+// a smoke emitter, and an in-play HUD of bars, labels, a minimap frame, a
+// crosshair and weapon slots.
 void BuildScene(World& w) {
   SceneObject* cam = w.CreateObject("Main Camera");
   cam->SetTag("MainCamera");
@@ -75,37 +76,40 @@ void BuildScene(World& w) {
   env->fogEndDistance = 120;
 
   int count = 0;
-  auto mesh = [&](PrimitiveMesh m, Vec3 p, Vec3 s, Color c, SceneObject* parent = nullptr) {
+  auto mesh = [&](PrimitiveMesh m, Vec3 p, Vec3 s, Color c, SceneObject* parent = nullptr, const char* material = "") {
     SceneObject* o = w.CreateObject("m", parent);
     o->transform().SetLocalPosition(p);
     o->transform().SetLocalScale(s);
     auto* mr = o->AddComponent<MeshRenderer>();
     mr->mesh = m;
     mr->color = c;
+    mr->material = material;
     ++count;
     return o;
   };
   // The ground receives shadows; like level floors, it casts none.
-  mesh(PrimitiveMesh::Plane, {0, 0, 20}, {8, 1, 8}, {0.45f, 0.5f, 0.4f, 1})->GetComponent<MeshRenderer>()->castShadows = false;
+  mesh(PrimitiveMesh::Plane, {0, 0, 20}, {8, 1, 8}, Color::White(), nullptr, "sand")
+      ->GetComponent<MeshRenderer>()
+      ->castShadows = false;
   for (int i = 0; i < 20; ++i) {
-    mesh(PrimitiveMesh::Cube, {-20, 1.5f, static_cast<float>(i) * 3 - 10}, {0.5f, 3, 3}, {0.6f, 0.58f, 0.55f, 1});
-    mesh(PrimitiveMesh::Cube, {20, 1.5f, static_cast<float>(i) * 3 - 10}, {0.5f, 3, 3}, {0.6f, 0.58f, 0.55f, 1});
+    mesh(PrimitiveMesh::Cube, {-20, 1.5f, static_cast<float>(i) * 3 - 10}, {0.5f, 3, 3}, {0.9f, 0.88f, 0.85f, 1}, nullptr, "concrete");
+    mesh(PrimitiveMesh::Cube, {20, 1.5f, static_cast<float>(i) * 3 - 10}, {0.5f, 3, 3}, Color::White(), nullptr, "brick");
   }
   // Soldiers: five primitives each, turning in place.
   for (int i = 0; i < 40; ++i) {
     SceneObject* s = mesh(PrimitiveMesh::Capsule, {static_cast<float>(i % 8) * 4 - 14, 1, static_cast<float>(i / 8) * 6 + 4},
-                          {0.6f, 0.7f, 0.6f}, {0.3f, 0.35f, 0.25f, 1});
+                          {0.6f, 0.7f, 0.6f}, Color::White(), nullptr, "camo_woodland");
     s->AddComponent<Spinner>()->speed = 20.0f + static_cast<float>(i);
-    mesh(PrimitiveMesh::Sphere, {0, 1.6f, 0}, {0.55f, 0.55f / 0.7f, 0.55f}, {0.8f, 0.65f, 0.5f, 1}, s);
-    mesh(PrimitiveMesh::Cube, {0.3f, 0.6f, 0.5f}, {0.15f, 0.15f, 1.0f}, {0.1f, 0.1f, 0.1f, 1}, s);
-    mesh(PrimitiveMesh::Cylinder, {-0.4f, 0, 0}, {0.25f, 0.5f, 0.25f}, {0.3f, 0.35f, 0.25f, 1}, s);
-    mesh(PrimitiveMesh::Cylinder, {0.4f, 0, 0}, {0.25f, 0.5f, 0.25f}, {0.3f, 0.35f, 0.25f, 1}, s);
+    mesh(PrimitiveMesh::Sphere, {0, 1.6f, 0}, {0.55f, 0.55f / 0.7f, 0.55f}, Color::White(), s, "skin");
+    mesh(PrimitiveMesh::Cube, {0.3f, 0.6f, 0.5f}, {0.15f, 0.15f, 1.0f}, {0.3f, 0.3f, 0.3f, 1}, s, "metal");
+    mesh(PrimitiveMesh::Cylinder, {-0.4f, 0, 0}, {0.25f, 0.5f, 0.25f}, Color::White(), s, "camo_woodland");
+    mesh(PrimitiveMesh::Cylinder, {0.4f, 0, 0}, {0.25f, 0.5f, 0.25f}, Color::White(), s, "camo_woodland");
   }
   // Crates and barrels fill the rest.
   for (int i = 0; count < 500; ++i) {
     const float x = static_cast<float>((i * 37) % 34) - 17, z = static_cast<float>((i * 53) % 50) - 8;
-    if (i % 3 == 0) mesh(PrimitiveMesh::Cylinder, {x, 0.6f, z}, {0.6f, 0.6f, 0.6f}, {0.2f, 0.35f, 0.6f, 1});
-    else mesh(PrimitiveMesh::Cube, {x, 0.5f, z}, {1, 1, 1}, {0.55f, 0.4f, 0.2f, 1});
+    if (i % 3 == 0) mesh(PrimitiveMesh::Cylinder, {x, 0.6f, z}, {0.6f, 0.6f, 0.6f}, {0.2f, 0.35f, 0.6f, 1}, nullptr, "metal_painted");
+    else mesh(PrimitiveMesh::Cube, {x, 0.5f, z}, {1, 1, 1}, Color::White(), nullptr, "crate_wood");
   }
   SceneObject* smoke = w.CreateObject("Smoke");
   smoke->transform().SetPosition({3, 0.5f, 6});

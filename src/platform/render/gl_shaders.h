@@ -317,4 +317,37 @@ out vec4 fragColor;
 void main() { fragColor = vec4(texture(uTex, vUv).rgb, 1.0); }
 )";
 
+// Edge smoothing of a finished picture (a light form of fast approximate
+// anti-aliasing), as it is scaled to the window. The four direct neighbours
+// are read unfiltered (a filtered read costs a software renderer several
+// times as much) to find how strongly and which way an edge crosses the
+// pixel; the pixel then takes two filtered taps along the edge, by the
+// edge's contrast, unless they leave the local range of luma.
+inline constexpr const char* kFxaaFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform vec2 uTexel;
+uniform ivec2 uSize;
+out vec4 fragColor;
+const vec3 kLuma = vec3(0.299, 0.587, 0.114);
+void main() {
+  vec3 m = texture(uTex, vUv).rgb;
+  ivec2 p = clamp(ivec2(vUv * vec2(uSize)), ivec2(1), uSize - 2);
+  float lN = dot(texelFetch(uTex, p + ivec2(0, 1), 0).rgb, kLuma);
+  float lS = dot(texelFetch(uTex, p - ivec2(0, 1), 0).rgb, kLuma);
+  float lE = dot(texelFetch(uTex, p + ivec2(1, 0), 0).rgb, kLuma);
+  float lW = dot(texelFetch(uTex, p - ivec2(1, 0), 0).rgb, kLuma);
+  float lM = dot(m, kLuma);
+  float lMin = min(lM, min(min(lN, lS), min(lE, lW)));
+  float lMax = max(lM, max(max(lN, lS), max(lE, lW)));
+  // Along the edge: perpendicular to the luma gradient.
+  vec2 along = vec2(lN - lS, lW - lE);
+  along *= uTexel / max(max(abs(along.x), abs(along.y)), 1e-4);
+  vec3 a = 0.5 * (texture(uTex, vUv + along).rgb + texture(uTex, vUv - along).rgb);
+  float la = dot(a, kLuma);
+  float amount = clamp((lMax - lMin) * 4.0 - 0.25, 0.0, 1.0);
+  fragColor = vec4(la < lMin || la > lMax ? m : mix(m, a, amount), 1.0);
+}
+)";
+
 }  // namespace eng::gl::shaders

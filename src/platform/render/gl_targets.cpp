@@ -1,6 +1,7 @@
 #include "platform/render/gl_targets.h"
 
 #include "platform/engine/log.h"
+#include "platform/render/gl_shaders.h"
 
 namespace eng::gl {
 
@@ -89,6 +90,35 @@ void BlitColor(GLuint fromFbo, int fw, int fh, GLuint toFbo, int tw, int th) {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, toFbo);
   glBlitFramebuffer(0, 0, fw, fh, 0, 0, tw, th, GL_COLOR_BUFFER_BIT, (fw == tw && fh == th) ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, toFbo);
+}
+
+bool EdgeSmoothing::Init() {
+  program_ = Program("edge smoothing", shaders::kBlitVertex, shaders::kFxaaFragment);
+  glGenVertexArrays(1, &vao_);
+  return program_.ok();
+}
+
+EdgeSmoothing::~EdgeSmoothing() {
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+void EdgeSmoothing::Draw(GLuint texture, int width, int height, int toWidth, int toHeight) {
+  glViewport(0, 0, toWidth, toHeight);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  program_.Use();
+  program_.Set("uTex", 0);
+  program_.Set("uTexel", Vec2(1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)));
+  glUniform2i(program_.Loc("uSize"), width, height);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
 }
 
 }  // namespace eng::gl

@@ -5,6 +5,8 @@
 #include <map>
 #include <string>
 
+#include "platform/render/gl_util.h"
+
 namespace eng::gl {
 
 // A colour texture with an optional depth buffer, or multisampled
@@ -50,5 +52,19 @@ class ShadowTarget {
 
 // Copies colour from one framebuffer to another, scaling with filtering.
 void BlitColor(GLuint fromFbo, int fw, int fh, GLuint toFbo, int tw, int th);
+
+// Draws a colour texture into the bound framebuffer with its edges
+// smoothed (scaling it to the viewport): the anti-aliasing of the quality
+// levels without multisampling, which a software renderer cannot afford.
+class EdgeSmoothing {
+ public:
+  bool Init();
+  void Draw(GLuint texture, int width, int height, int toWidth, int toHeight);
+  ~EdgeSmoothing();
+
+ private:
+  Program program_;
+  GLuint vao_ = 0;
+};
 
 }  // namespace eng::gl

@@ -50,12 +50,12 @@ struct Builder {
       }
   }
   void Disc(float y, float radius, const Vec3& n) {
-    const std::uint16_t c = Vertex(Vec3(0, y, 0), n, {0, 0, 0, 2});
+    const std::uint16_t c = Vertex(Vec3(0, y, 0), n, {0.5f, 0.5f, 0, 2});
     const std::uint16_t first = static_cast<std::uint16_t>(m.vertices.size());
     for (int s = 0; s <= segments; ++s) {
       const float a = 2 * kPi * static_cast<float>(s) / segments;
       const Vec3 p(std::sin(a) * radius, y, std::cos(a) * radius);
-      Vertex(p, n, {p.x, p.z, 0, 2});
+      Vertex(p, n, {p.x + 0.5f, p.z + 0.5f, 0, 2});
     }
     for (int s = 0; s < segments; ++s)
       Tri(c, static_cast<std::uint16_t>(first + s), static_cast<std::uint16_t>(first + s + 1), n);
@@ -63,9 +63,10 @@ struct Builder {
 };
 
 // Flat faces map texture axes u and v (indices of object axes) from the
-// vertex position.
-Vec4 FlatTex(const Vec3& p, int u, int v) {
-  return {p[u], p[v], static_cast<float>(u), static_cast<float>(v)};
+// vertex position, counted from the face's corner, so a texture drawn to
+// the size of a face (a crate's side) starts at its edge.
+Vec4 FlatTex(const Vec3& p, int u, int v, float fromEdge) {
+  return {p[u] + fromEdge, p[v] + fromEdge, static_cast<float>(u), static_cast<float>(v)};
 }
 
 void Cube(Builder& b) {
@@ -80,7 +81,7 @@ void Cube(Builder& b) {
       const Vec3 c = n * 0.5f;
       const Vec3 corners[4] = {c - u - v, c + u - v, c + u + v, c - u + v};
       std::uint16_t i[4];
-      for (int k = 0; k < 4; ++k) i[k] = b.Vertex(corners[k], n, FlatTex(corners[k], texU[a], texV[a]));
+      for (int k = 0; k < 4; ++k) i[k] = b.Vertex(corners[k], n, FlatTex(corners[k], texU[a], texV[a], 0.5f));
       b.Quad(i[0], i[1], i[2], i[3], n);
     }
 }
@@ -124,13 +125,13 @@ MeshData BuildPrimitive(PrimitiveMesh mesh, int segments) {
       break;
     case PrimitiveMesh::Plane: {
       const Vec3 n(0, 1, 0);
-      const auto v = [&](Vec3 p) { return b.Vertex(p, n, FlatTex(p, 0, 2)); };
+      const auto v = [&](Vec3 p) { return b.Vertex(p, n, FlatTex(p, 0, 2, 5)); };
       b.Quad(v({-5, 0, -5}), v({5, 0, -5}), v({5, 0, 5}), v({-5, 0, 5}), n);
       break;
     }
     case PrimitiveMesh::Quad: {
       const Vec3 n(0, 0, -1);
-      const auto v = [&](Vec3 p) { return b.Vertex(p, n, FlatTex(p, 0, 1)); };
+      const auto v = [&](Vec3 p) { return b.Vertex(p, n, FlatTex(p, 0, 1, 0.5f)); };
       b.Quad(v({-0.5f, -0.5f, 0}), v({0.5f, -0.5f, 0}), v({0.5f, 0.5f, 0}), v({-0.5f, 0.5f, 0}), n);
       break;
     }

@@ -9,7 +9,8 @@
 
 namespace eng {
 
-// Texture coordinates are in object units along two object axes, so the
+// Texture coordinates are in object units along two object axes (flat faces
+// from their corner), so the
 // renderer can scale them by the object's size along those axes: a scaled
 // cube tiles its texture instead of stretching it. `tex` = (u, v, axis of u,
 // axis of v), axes 0 x, 1 y, 2 z, and 3 for "around the Y axis", where u runs

@@ -38,6 +38,7 @@ struct Renderer::Impl {
   gl::ScenePass scene;
   gl::UiPass ui;
   gl::Target sceneTarget, resolveTarget;
+  gl::EdgeSmoothing edgeSmoothing;
   std::map<std::string, gl::Target, std::less<>> cameraTargets;
   std::unique_ptr<SdlInput> input;
   UIDrawList drawList;
@@ -131,6 +132,10 @@ std::unique_ptr<Renderer> Renderer::Create(World& world, const WindowOptions& op
   impl->window->SwapBuffers();
   impl->firstShownAt = DeviceApp::secondsSinceLaunch();
   if (!impl->scene.Init(error) || !impl->ui.Init(error)) return nullptr;
+  if (!impl->edgeSmoothing.Init()) {
+    if (error) *error = "the edge smoothing shader failed to build (see the log)";
+    return nullptr;
+  }
   impl->input = std::make_unique<SdlInput>(world);
   world.Sys<InputSystem>().AddSource(*impl->input);
   // Phones and tablets get the on-screen controls; desktops can switch them on.
@@ -249,7 +254,8 @@ bool Renderer::Impl::Render(bool exact, bool skipUnchanged) {
   const int fw = static_cast<int>(screen.x), fh = static_cast<int>(screen.y);
   int sw = std::max(1, static_cast<int>(std::lround(screen.x * q.renderScale)));
   int sh = std::max(1, static_cast<int>(std::lround(screen.y * q.renderScale)));
-  const bool direct = sceneHidden || !geometry || (sw == fw && sh == fh && q.msaaSamples <= 1);
+  const bool smooth = q.edgeSmoothing && q.msaaSamples <= 1;
+  const bool direct = sceneHidden || !geometry || (sw == fw && sh == fh && q.msaaSamples <= 1 && !smooth);
   if (direct) sw = fw, sh = fh;
   if (direct) {
     sceneTarget.Release();
@@ -271,7 +277,10 @@ bool Renderer::Impl::Render(bool exact, bool skipUnchanged) {
                     std::max(1, static_cast<int>(std::lround(r.w * static_cast<float>(sh))))};
     scene.DrawCamera(reg, *c, vp, shadow, ui.atlasTexture(), dotUv, whiteUv, stats);
   }
-  if (!direct) {
+  if (!direct && smooth) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    edgeSmoothing.Draw(sceneTarget.texture(), sw, sh, fw, fh);
+  } else if (!direct) {
     GLuint from = sceneTarget.fbo();
     if (sceneTarget.samples() > 1 && (sw != fw || sh != fh)) {
       // Multisampled copies cannot scale: resolve first.
@@ -291,7 +300,7 @@ bool Renderer::Impl::Render(bool exact, bool skipUnchanged) {
                              sceneHidden);
   gl::CheckErrors("frame");
   report = {stats.drawCalls, stats.meshesDrawn, stats.shadowCasters, stats.uiItems, shadow.on, sceneTarget.samples(),
-            Vec2(static_cast<float>(sw), static_cast<float>(sh))};
+            Vec2(static_cast<float>(sw), static_cast<float>(sh)), !direct && smooth};
   return true;
 }
 

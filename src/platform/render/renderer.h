@@ -38,6 +38,7 @@ struct FrameReport {
   bool shadows = false;
   int msaaSamples = 0;
   Vec2 sceneSize{0, 0};   // pixels the 3D scene rendered at (quality's render scale)
+  bool edgeSmoothing = false;  // the scene went to the window through the smoothing pass
 };
 
 class Renderer {

@@ -18,6 +18,7 @@ struct QualityProfile {
   bool softShadows = true;    // soft lights filter their shadow edges; otherwise all are hard
   int msaaSamples = 4;
   bool smoothTextures = true;  // trilinear texture filtering; else the nearer mip level
+  bool edgeSmoothing = false;  // a post pass smooths edges (where multisampling would cost too much)
 };
 
 class QualitySettings : public WorldSystem {

@@ -114,6 +114,7 @@ struct QualityCase {
   bool shadows;
   int samples;
   float sceneWidth;
+  bool edgeSmoothing;  // in place of multisampling
 };
 void PrintTo(const QualityCase& c, std::ostream* os) { *os << c.name; }
 
@@ -128,6 +129,7 @@ TEST_P(QualityTest, LevelsTradeShadowsResolutionAndMultisampling) {
   const FrameReport& r = renderer->lastFrame();
   EXPECT_EQ(r.shadows, c.shadows);
   EXPECT_EQ(r.msaaSamples, c.samples);
+  EXPECT_EQ(r.edgeSmoothing, c.edgeSmoothing);
   EXPECT_NEAR(r.sceneSize.x, c.sceneWidth, 1.0f);
   EXPECT_EQ(img.width, 1280) << "the UI and the picture stay at screen size";
   const Vec3 at = PillarShadow();
@@ -140,9 +142,10 @@ TEST_P(QualityTest, LevelsTradeShadowsResolutionAndMultisampling) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, QualityTest,
-                         testing::Values(QualityCase{"low", 0, true, false, 0, 854}, QualityCase{"medium", 1, true, true, 0, 1280},
-                                         QualityCase{"high", 2, true, true, 4, 1280},
-                                         QualityCase{"high_shadows_switched_off", 2, false, false, 4, 1280}),
+                         testing::Values(QualityCase{"low", 0, true, false, 0, 854, true},
+                                         QualityCase{"medium", 1, true, true, 0, 1280, false},
+                                         QualityCase{"high", 2, true, true, 4, 1280, false},
+                                         QualityCase{"high_shadows_switched_off", 2, false, false, 4, 1280, false}),
                          [](const testing::TestParamInfo<QualityCase>& i) { return std::string(i.param.name); });
 
 TEST_F(FrameTest, LightWithoutShadowsAndFog) {

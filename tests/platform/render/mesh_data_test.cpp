@@ -62,8 +62,9 @@ TEST(PrimitiveTest, PlaneFacesUpAndQuadFacesBack) {
 
 }  // namespace
 
-// Texture coordinates are the position along two object axes (so the
-// renderer can scale them by the object's size); sides of boxes keep v
+// Texture coordinates are the position along two object axes, from the
+// face's corner (so the renderer can scale them by the object's size and a
+// texture drawn to a face's size starts at its edge); sides of boxes keep v
 // upright, and round surfaces run u once round.
 TEST(PrimitiveTest, TextureCoordinatesFollowTheObjectAxes) {
   for (const PrimitiveMesh mesh : {PrimitiveMesh::Cube, PrimitiveMesh::Sphere, PrimitiveMesh::Capsule, PrimitiveMesh::Cylinder,
@@ -79,8 +80,9 @@ TEST(PrimitiveTest, TextureCoordinatesFollowTheObjectAxes) {
       }
       const int u = static_cast<int>(v.tex.z), w = static_cast<int>(v.tex.w);
       ASSERT_TRUE(u >= 0 && u < 3 && w >= 0 && w < 3 && u != w);
-      EXPECT_EQ(v.tex.x, v.position[u]);
-      EXPECT_EQ(v.tex.y, v.position[w]);
+      const float corner = mesh == PrimitiveMesh::Plane ? 5.0f : 0.5f;
+      EXPECT_EQ(v.tex.x, v.position[u] + corner);
+      EXPECT_EQ(v.tex.y, v.position[w] + corner);
       EXPECT_LT(std::abs(v.normal[u]) + std::abs(v.normal[w]), 1e-5f) << "both axes lie in the face";
       if (mesh == PrimitiveMesh::Cube && v.normal.y == 0) {
         EXPECT_EQ(w, 1) << "sides: v upright";
