@@ -13,7 +13,8 @@ import tempfile
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(os.path.dirname(TOOLS), "assets")
-GENERATORS = ["make_weapons.py", "make_player.py", "make_tactical_soldiers.py", "make_battlegrounds.py", "make_skydive.py"]
+GENERATORS = ["make_weapons.py", "make_player.py", "make_tactical_soldiers.py", "make_battlegrounds.py", "make_skydive.py",
+              "make_companions.py"]
 
 
 def main():

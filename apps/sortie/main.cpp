@@ -145,6 +145,10 @@ int main(int argc, char** argv) {
   cli.add_flag("--watch-ads", o.watchAds,
                "With --autoplay: press the result screen's double-reward button and watch the rewarded video to "
                "its end (without it the bot watches none)");
+  cli.add_flag("--companion", o.companion,
+               "With --autoplay: in a story mission the bot presses the HUD's companion call and watches its "
+               "rewarded video, so the companion chosen on the menu's companion screen fights beside it (again "
+               "after she falls); the result line ends in ', companion shots N'");
   cli.add_option("--remote-config", o.remoteConfig,
                  "Fetch the remote settings from this URL (http://, https:// or file://; default: remoteConfigUrl "
                  "of services.json beside the preference file, else none)")

@@ -23,6 +23,7 @@ struct Options {
   int passiveAfter = -1;       // autoplay: the bot stops fighting after this many kills
   bool avoidObjective = false;  // autoplay: the bot keeps out of the objective zone and spares the last enemy
   bool watchAds = false;        // autoplay: watch the result screen's rewarded video (double reward)
+  bool companion = false;       // autoplay: call the story companion in through the HUD's video prompt
   std::string remoteConfig;    // remote settings URL (http://, https://, file://); empty: services.json's
   int missions = 1;            // autoplay: missions to play through the result screen's "Next"
   int mode = -1, episode = 0, mission = 0;  // direct entry into a mission (mode >= 0)

@@ -238,7 +238,8 @@ int RunGame(const Options& given) {
   // headless run, and a journal's recording and replay (which must play the
   // same game), end an ad in the call that shows it.
   services.instantAds = !(o.interactive() && o.record.empty() && o.replay.empty()) && o.screens.empty();
-  services.watchRewarded = o.watchAds;
+  // The bot watches the videos it asks for to their end.
+  services.watchRewarded = o.watchAds || o.companion;
   services.seed = o.seed;
   eng::GameServices::Configure(services);
 

@@ -50,6 +50,7 @@ std::unique_ptr<RunJournal> RunJournal::Record(const std::filesystem::path& file
       {"mode", std::to_string(o.mode)},       {"episode", std::to_string(o.episode)},
       {"mission", std::to_string(o.mission)}, {"autoplay", o.autoplay ? "1" : "0"},
       {"missions", std::to_string(o.missions)},
+      {"watchAds", o.watchAds ? "1" : "0"},   {"companion", o.companion ? "1" : "0"},
       {"clock", std::to_string(j->clockStart_)},
   };
   for (const eng::PrefEntry& e : store.All()) {
@@ -75,6 +76,9 @@ std::unique_ptr<RunJournal> RunJournal::Replay(const std::filesystem::path& file
   o.mission = Number<int>(r, "mission", file);
   o.autoplay = Number<int>(r, "autoplay", file) != 0;
   o.missions = Number<int>(r, "missions", file);
+  // Journals written before these options existed have neither (both off).
+  o.watchAds = r.header.count("watchAds") && Number<int>(r, "watchAds", file) != 0;
+  o.companion = r.header.count("companion") && Number<int>(r, "companion", file) != 0;
   j->clockStart_ = Number<std::int64_t>(r, "clock", file);
   auto scene = r.header.find("scene");
   o.scene = scene == r.header.end() ? "" : scene->second;

@@ -40,6 +40,7 @@ Session::Session(eng::World& world, const Options& o, const eng::PrefsStore& sto
   bot_->passiveAfterKills = o.passiveAfter;
   bot_->avoidObjective = o.avoidObjective;
   bot_->watchAds = o.watchAds;
+  bot_->callCompanion = o.companion;
   // Every run visits the pause screen and its settings once, so a recorded
   // run (--screens) shows them and still plays the same game as a headless one.
   bot_->visitPause = true;

@@ -9,6 +9,7 @@
 #include "ai/target_id.h"
 #include "ai/target_manager.h"
 #include "platform/engine/log.h"
+#include "platform/kits/soldier_teams.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
@@ -30,6 +31,9 @@ void BaseEnemy::Start() {
   if (targetManager) targetManager->Init(*this);
   if (inventrory) inventrory->Init(*this);
   started_ = true;
+  // Tactical soldiers of the other side (the player's companions) fight it too.
+  const int side = targetID && targetID->GroupID == 0 ? eng::kPlayerTeam : eng::kEnemyTeam;
+  gameObject().world().Sys<eng::SoldierRegistry>().AddOther(gameObject(), side);
   // A soldier that starts with its gun in hand is armed at once (firing,
   // detection and aiming on), as one is 0.5 s after a pickup.
   if (gunManager && gunManager->HaveWeapon && inventrory) inventrory->WeaponPicked();
@@ -83,6 +87,7 @@ void BaseEnemy::GetTargetToReach() {
 }
 
 void BaseEnemy::OnEnemyDeath() {
+  if (auto* soldiers = gameObject().world().FindSys<eng::SoldierRegistry>()) soldiers->RemoveOther(gameObject());
   if (GunManager* gun = gunManager.get()) gun->OnCharacterDeath();
   if (EnemyMovement* legs = enemyMovement.get()) legs->OnCharacterDeath();
   if (TargetManager* aim = targetManager.get()) aim->OnCharacterDeath();

@@ -2,6 +2,7 @@
 
 #include "core/coin_counter.h"
 #include "core/saved_keys.h"
+#include "mission/episode_mode_handler.h"
 #include "mission/gp_ui_manager.h"
 #include "platform/storage/prefs.h"
 #include "player/weapon_support.h"
@@ -25,6 +26,9 @@ void OnRewardedComplete::GiveReward() {
     case RewardTypeEnum::FreeCash:
       // The menu hub counts its own coin label up (when there is a hub).
       player::CallOnFirst(gameObject().world(), "MainMenuHandler", "AddTotalCoins", eng::Arg(500));
+      break;
+    case RewardTypeEnum::FCompanion:
+      if (EpisodeModeHandler* episode = EpisodeModeHandler::Instance) episode->SpawnF_CompanionOnRewardedVideo();
       break;
   }
 }

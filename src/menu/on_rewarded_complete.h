@@ -6,7 +6,8 @@
 #include "platform/engine/component.h"
 #include "platform/engine/world_static.h"
 
-enum class RewardTypeEnum { FreeCash = 0, DoubleCoin = 1 };
+// FCompanion: the story mission's companion video, which brings her beside the player.
+enum class RewardTypeEnum { FreeCash = 0, DoubleCoin = 1, FCompanion = 2 };
 
 class OnRewardedComplete : public eng::Component {
   SORTIE_COMPONENT(OnRewardedComplete, eng::Component)
@@ -17,7 +18,7 @@ class OnRewardedComplete : public eng::Component {
 
   // The first copy survives scene loads; a later one removes its object.
   void Awake() override;
-  // Pays the pending reward: the mission result's extra three rewards, or the
-  // menu hub's free coins.
+  // Pays the pending reward: the mission result's extra three rewards, the
+  // menu hub's free coins, or the story mission's companion.
   void GiveReward();
 };

@@ -1,5 +1,6 @@
 #include "mission/episode_mode_handler.h"
 
+#include "ai/f_companion.h"
 #include "core/saved_keys.h"
 #include "mission/game_manager.h"
 #include "mission/gp_ui_manager.h"
@@ -9,7 +10,6 @@
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/storage/prefs.h"
-#include "player/weapon_support.h"
 
 void EpisodeModeHandler::Awake() { Instance.KeepLatest(this); }
 
@@ -152,7 +152,7 @@ void EpisodeModeHandler::SpawnF_CompanionOnRewardedVideo() {
                                    place->transform().rotation());
   isOnceFCompanion = true;
   // The prompt to bring the companion back has done its work.
-  if (eng::Component* prompt = player::FindFirstOfClass(gameObject().world(), "FCompanionRespawnScript"))
+  if (FCompanionRespawnScript* prompt = gameObject().world().FindObjectOfType<FCompanionRespawnScript>(true))
     prompt->gameObject().SetActive(false);
 }
 

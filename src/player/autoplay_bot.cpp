@@ -313,6 +313,7 @@ bool AutoplayBot::VisitPause() {
 
 void AutoplayBot::StartNextMission() {
   result_ = AutoplayResult{};
+  companion_.Reset();
   recorded_ = false;
   videoPressedAt_ = -1;
   player_.Reset();
@@ -790,9 +791,16 @@ void AutoplayBot::LateUpdate() {
     Move(eng::Vec3(0), 0);
     return;
   }
+  if (callCompanion) companion_.Step(w, result_.gameTime, result_);
   const double now = w.time().time;
   const float dt = w.time().deltaTime;
   if (dt <= 0) return;  // paused: the controls would not respond anyway
+  if (const eng::Vec3* her = callCompanion ? companion_.Greeting(w, result_.gameTime) : nullptr) {
+    SetFire(false);
+    Move(eng::Vec3(0), dt);
+    AimAt(*her, dt);
+    return;
+  }
   if (now >= nextLook_) {
     nextLook_ = now + lookInterval;
     Look();

@@ -28,6 +28,7 @@
 #include "platform/engine/component.h"
 #include "player/autoplay_airstrike.h"
 #include "player/autoplay_car.h"
+#include "player/autoplay_companion.h"
 #include "player/autoplay_result.h"
 
 class mode_CaptureFlag;
@@ -65,6 +66,9 @@ class AutoplayBot : public eng::Component {
   // On a won mission's result screen, once it has paid: presses the
   // double-reward video's button and counts what the video paid.
   bool watchAds = false;
+  // In a story mission: calls the companion in through the HUD's prompt (a
+  // rewarded video) and again after she falls.
+  bool callCompanion = false;
 
   void LateUpdate() override;
   // The mission in play (finished once won or lost).
@@ -138,6 +142,7 @@ class AutoplayBot : public eng::Component {
   double finishedAt_ = 0;       // real time of the mission's end
   double nextPress_ = 0;        // real time of the next press of "Next"
   eng::Ref<eng::Component> mission_;  // the mission manager of the mission in play
+  AutoplayCompanion companion_;
   std::vector<Enemy> enemies_;
   std::vector<eng::Ref<LandMineHandler>> mines_;  // seen, not yet gone off
   eng::Ref<eng::SceneObject> target_;

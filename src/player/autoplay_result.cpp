@@ -22,5 +22,6 @@ std::string AutoplayResult::Line() const {
   // Appended last, so readers of the fields before it are not disturbed.
   std::string line = kind.empty() ? std::string(buf) : std::string(buf) + ", kind " + kind;
   if (!sequences.empty()) line += ", sequences " + sequences;
+  if (companionShots >= 0) line += ", companion shots " + std::to_string(companionShots);
   return line;
 }

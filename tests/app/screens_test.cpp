@@ -86,6 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A story mission played through: the HUD, and the victory banner after the result.
         RecordCase{"mission", "--autoplay --mode 0 --episode 0 --mission 0 --seed 1",
                    {"hud.png", "pause.png", "settings.png", "kill-feed.png", "victory.png", "mission-complete.png"}},
+        // The companion called in by the HUD's video: her picture beside the player.
+        RecordCase{"companion", "--autoplay --companion --mode 0 --episode 0 --mission 0 --seed 1",
+                   {"hud.png", "companion-joined.png", "victory.png", "mission-complete.png"}},
         // A mission that opens with the jump: the plane's cabin, the free fall, the open canopy.
         RecordCase{"jump_mission", "--autoplay --mode 0 --episode 0 --mission 1 --seed 1",
                    {"plane.png", "freefall.png", "canopy.png", "victory.png", "mission-complete.png"}},

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "ai/ai_wrapper_script.h"
+#include "ai/f_companion.h"
 #include "ai/health_manager.h"
 #include "ai/simple_soldier_health.h"
 #include "core/direct_entry.h"
@@ -19,6 +20,7 @@
 #include "mission/gp_ui_manager.h"
 #include "platform/kits/soldier_health.h"
 #include "platform/kits/soldier_hit_box.h"
+#include "platform/services/game_services.h"
 #include "player/autoplay_bot.h"
 #include "player/playercontroller.h"
 #include "platform/storage/prefs.h"
@@ -32,15 +34,18 @@ struct StoryCase {
   bool passive;  // the bot never fires: it must lose
   bool tactical; // some of the enemies are tactical soldiers (from mission 3 on outside episode 1)
   AutoplayResult::Outcome expected;
+  bool companion = false;  // the bot calls the companion in (a rewarded video, watched at once)
 };
 
 void PrintTo(const StoryCase& c, std::ostream* os) { *os << c.name; }
 
 class AutoplayStory : public gametest::GameTest, public ::testing::WithParamInterface<StoryCase> {
  protected:
+  ~AutoplayStory() override { eng::GameServices::Configure({}); }
   // Every enemy seen dead during the run, by object id.
   void NoteDeaths() {
     world.ForEachObject([&](eng::SceneObject& o) {
+      if (o.GetComponent<FCompanionHandlerScript>()) return;  // the companion is no enemy: her fall counts nothing
       bool dead = false;
       if (auto* h = o.GetComponent<eng::SoldierHealth>()) {
         dead = h->dead();
@@ -60,9 +65,15 @@ class AutoplayStory : public gametest::GameTest, public ::testing::WithParamInte
 
 TEST_P(AutoplayStory, PlaysTheMissionToItsEnd) {
   const StoryCase& c = GetParam();
+  if (c.companion) {
+    eng::ServicesSetup ads;
+    ads.instantAds = ads.watchRewarded = true;
+    eng::GameServices::Configure(ads);
+  }
   ASSERT_TRUE(core::EnterMission(world, 0, c.episode, c.mission));
   AutoplayBot* bot = AutoplayBot::Attach(world);
   bot->passive = c.passive;
+  bot->callCompanion = c.companion;
   const double limit = 900;  // game seconds
   while (!bot->result().finished() && world.time().time < limit) {
     world.Step(1 / 60.f);
@@ -97,6 +108,9 @@ TEST_P(AutoplayStory, PlaysTheMissionToItsEnd) {
     if (c.tactical) {
       EXPECT_GT(tacticalDeaths.size(), 0u) << "tactical soldiers took part";
     }
+    if (c.companion) {
+      EXPECT_GT(r.companionShots, 0) << "she joined and fought";
+    }
   } else {
     EXPECT_FALSE(gm->victoryDeclared());
     EXPECT_LT(r.kills, r.killTarget);
@@ -128,7 +142,9 @@ INSTANTIATE_TEST_SUITE_P(Missions, AutoplayStory,
                                            StoryCase{"TacticalMissionOfEpisode2", 1, 2, false, true,
                                                      AutoplayResult::Outcome::Victory},
                                            StoryCase{"BotThatNeverFiresLoses", 0, 0, true, false,
-                                                     AutoplayResult::Outcome::Defeat}),
+                                                     AutoplayResult::Outcome::Defeat},
+                                           StoryCase{"WithTheCompanion", 1, 2, false, true,
+                                                     AutoplayResult::Outcome::Victory, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -34,8 +34,15 @@ class SoldierRegistry : public WorldSystem {
   void Remove(TacticalSoldier& s);
   const std::vector<TacticalSoldier*>& soldiers() const { return soldiers_; }
 
-  // Every living target not on `team`, the player included when `team` is
-  // not the player's. The player is looked up once a frame.
+  // Others the soldiers fight that are not tactical soldiers (another kind
+  // of soldier the game has), each on its side, from when they are added
+  // until they are removed (at their death) or leave play.
+  void AddOther(SceneObject& o, int team);
+  void RemoveOther(SceneObject& o);
+  bool HasOther(const SceneObject& o) const;
+
+  // Every living target not on `team` (soldiers and others), the player
+  // included when `team` is not the player's. The player is looked up once a frame.
   void Hostiles(int team, std::vector<CombatTarget>& out);
   // The player's tagged object this frame, or null.
   SceneObject* player();
@@ -46,6 +53,11 @@ class SoldierRegistry : public WorldSystem {
  private:
   World& world_;
   std::vector<TacticalSoldier*> soldiers_;
+  struct Other {
+    Ref<SceneObject> object;
+    int team = kEnemyTeam;
+  };
+  std::vector<Other> others_;
   std::uint64_t playerFrame_ = ~std::uint64_t{0};
   Ref<SceneObject> player_;
 };

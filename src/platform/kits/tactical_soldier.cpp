@@ -186,6 +186,7 @@ void TacticalSoldier::OnHurt(float amount, SceneObject* shooter, const Vec3& dir
   if (from) {
     target_.Reset(from);
     targetSoldier_ = from->GetComponent<TacticalSoldier>();
+    targetOther_ = !targetSoldier_ && w.Sys<SoldierRegistry>().HasOther(*from);
     lastKnown_ = SoldierRegistry::AimPointOf(*from);
     hasLastKnown_ = true;
   } else if (glm::length(direction) > 1e-4f) {
@@ -286,15 +287,18 @@ void TacticalSoldier::Perceive() {
   // A target that died or left play is dropped.
   if (target_) {
     SceneObject* t = target_.get();
-    const bool gone = !t->activeInHierarchy() || t->destroyed() || (targetSoldier_ && !targetSoldier_->alive());
+    const bool gone = !t->activeInHierarchy() || t->destroyed() || (targetSoldier_ && !targetSoldier_->alive()) ||
+                      (targetOther_ && !w.Sys<SoldierRegistry>().HasOther(*t));
     if (gone) {
       target_.Reset();
       targetSoldier_ = nullptr;
+      targetOther_ = false;
       targetVisible_ = false;
       firstSeen_ = -1;
     }
   } else {
     targetSoldier_ = nullptr;
+    targetOther_ = false;
   }
 
   w.Sys<SoldierRegistry>().Hostiles(team, scratch_);
@@ -316,6 +320,7 @@ void TacticalSoldier::Perceive() {
       if (best->object != target_.get()) {
         target_.Reset(best->object);
         targetSoldier_ = best->soldier;
+        targetOther_ = !best->soldier && w.Sys<SoldierRegistry>().HasOther(*best->object);
         lastTargetPos_ = best->aimPoint;
       }
       firstSeen_ = now;

@@ -171,6 +171,7 @@ class TacticalSoldier : public Component {
   // Target
   Ref<SceneObject> target_;
   TacticalSoldier* targetSoldier_ = nullptr;
+  bool targetOther_ = false;  // the target is one of the registry's others
   bool targetVisible_ = false;
   double firstSeen_ = -1;   // start of the current sighting
   double lastSeen_ = -1;

@@ -80,7 +80,13 @@ INSTANTIATE_TEST_SUITE_P(All, Templates,
                                            TemplateCase{"enemy_tactical_assault", kEnemyLayer, kEnemyTeam},
                                            TemplateCase{"enemy_tactical_rifle", kEnemyLayer, kEnemyTeam},
                                            TemplateCase{"enemy_tactical_boss", kEnemyLayer, kEnemyTeam},
-                                           TemplateCase{"enemy_tactical_companion", kCompanionLayer, kPlayerTeam}),
+                                           TemplateCase{"enemy_tactical_companion", kCompanionLayer, kPlayerTeam},
+                                           TemplateCase{"female_companion_0", kCompanionLayer, kPlayerTeam},
+                                           TemplateCase{"female_companion_1", kCompanionLayer, kPlayerTeam},
+                                           TemplateCase{"female_companion_2", kCompanionLayer, kPlayerTeam},
+                                           TemplateCase{"female_companion_3", kCompanionLayer, kPlayerTeam},
+                                           TemplateCase{"female_companion_4", kCompanionLayer, kPlayerTeam},
+                                           TemplateCase{"female_companion_5", kCompanionLayer, kPlayerTeam}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using Bodies = Yard;
