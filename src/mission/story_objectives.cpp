@@ -151,6 +151,8 @@ void mode_CaptureFlag::OnTriggerEnter(eng::Collider& other) {
       break;
     case StoryModeType::RescueMission:
       if (onecall) onecall->PlayOneShot(arecleared);
+      // On the record with the player inside, the hostage beside it.
+      eng::ScreenRecorder::Opened(gameObject(), "rescue-zone", 1.0f);
       break;
     case StoryModeType::CaptureFlag:
       if (onecall) onecall->PlayOneShot(flagcapture);

@@ -95,6 +95,15 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"lost_mission", "--autoplay --passive-after 1 --mode 0 --episode 0 --mission 0 --seed 1",
                    {"hud.png", "pause.png", "kill-feed.png", "mission-failed.png"}, 1},
         // A car mission: the car offered beside it, then the drive behind it.
+        // The objective kinds: the opening cutscene's caption, the zone's progress, the boss intro.
+        RecordCase{"bomb_mission", "--autoplay --mode 0 --episode 1 --mission 4 --seed 1",
+                   {"cutscene.png", "bomb-defusal.png", "victory.png"}},
+        RecordCase{"flag_mission", "--autoplay --mode 0 --episode 2 --mission 6 --seed 1",
+                   {"cutscene.png", "flag-capture.png", "victory.png"}},
+        RecordCase{"rescue_mission", "--autoplay --mode 0 --episode 3 --mission 8 --seed 1",
+                   {"cutscene.png", "rescue-zone.png", "victory.png"}},
+        RecordCase{"boss_mission", "--autoplay --mode 0 --episode 3 --mission 9 --seed 1",
+                   {"boss-intro.png", "boss-coming.png", "victory.png"}},
         RecordCase{"car_mission", "--autoplay --mode 0 --episode 0 --mission 7 --seed 1",
                    {"hud.png", "car.png", "car-driving.png", "victory.png"}},
         // An air strike: the jet with its first target locked, then the won mission.
