@@ -42,7 +42,14 @@ awk '
   }
   END {
     printf "%-8s %5s %5s %9s\n", "kind", "won", "lost", "not ended"
-    for (k in kinds) { printf "%-8s %5d %5d %9d\n", k, won[k], lost[k], open[k]; tw += won[k]; tl += lost[k]; to += open[k] }
+    n = split("waves bomb flag rescue boss", order, " ")
+    for (i = 1; i <= n; i++) listed[order[i]] = 1
+    for (k in kinds) if (!(k in listed)) order[++n] = k
+    for (i = 1; i <= n; i++) {
+      k = order[i]
+      if (!(k in kinds)) continue
+      printf "%-8s %5d %5d %9d\n", k, won[k], lost[k], open[k]; tw += won[k]; tl += lost[k]; to += open[k]
+    }
     printf "%-8s %5d %5d %9d\n", "all", tw, tl, to
     if (to > 0) { print "not ended:" stuck; exit 1 }
   }' "$work/all.txt"
