@@ -255,7 +255,7 @@ def skydive():
              "components": [{"type": "Camera", "depth": 6, "fieldOfView": 60},
                             {"type": "AudioListener"},
                             {"type": "OrbitFollowCamera", "target": "~/Flight/Diver", "distance": 8, "yaw": 90,
-                             "pitch": 35, "height": 1}]},
+                             "pitch": 50, "height": 1}]},
             dive_ui,
         ],
     }

@@ -155,6 +155,9 @@ TEST_F(SkyDive, TheCanopyOpensOnce) {
     SCOPED_TRACE(c.name);
     EnterJump();
     Jump();
+    Frame();
+    const eng::Transform& body = diver->playerAnimator->transform();
+    EXPECT_NEAR(body.localEulerAngles().x, 75, 1) << "belly down in the free fall";
     const float speed = diver->PlayerMoveSpeed;
     for (int i = 0; i < c.buttonPresses; ++i) eng::UITestDriver::Click(world, kParachuteButton);
     if (c.space) {
@@ -171,6 +174,8 @@ TEST_F(SkyDive, TheCanopyOpensOnce) {
     EXPECT_FALSE(eng::UITestDriver::FindAny(world, kParachuteButton)->activeSelf());
     EXPECT_FLOAT_EQ(diver->PlayerCamera->distance, diver->ParachuteDistance);
     EXPECT_FLOAT_EQ(diver->rb->drag, diver->CanopyDrag) << "the canopy slows the descent";
+    EXPECT_NEAR(eng::WrapAngle(body.localEulerAngles().x), 0, 1) << "upright under the canopy";
+    EXPECT_NEAR(diver->ParachuteAnimator->transform().localScale().x, 6.5f, 0.01f) << "the canopy unfolded";
   }
 }
 
