@@ -88,6 +88,7 @@ class Component : public Object {
   bool startQueued_ = false;
   int routineCount_ = 0;
   int hookSlot_[3] = {-1, -1, -1};
+  std::size_t classSlot_ = static_cast<std::size_t>(-1);  // place in the world's list of its class
 };
 
 }  // namespace eng

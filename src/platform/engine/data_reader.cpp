@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <iterator>
 #include <string_view>
 
 namespace eng {
@@ -134,12 +135,16 @@ class Reader {
     Nest(depth);
     ++p_;
     Json arr(Json::value_t::array);
-    auto& items = arr.get_ref<Json::array_t&>();
     Skip();
     if (p_ != end_ && *p_ == ']') {
       ++p_;
       return arr;
     }
+    // The items gather in this depth's scratch list and move into the array
+    // at its end, so the array is allocated once at its size (most are
+    // vectors of three numbers) instead of growing item by item.
+    std::vector<Json>& items = scratch_[static_cast<std::size_t>(depth)];
+    items.clear();
     for (;;) {
       items.push_back(Value(depth));
       Skip();
@@ -149,6 +154,8 @@ class Reader {
       }
       if (p_ != end_ && *p_ == ']') {
         ++p_;
+        arr.get_ref<Json::array_t&>().assign(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+        items.clear();
         return arr;
       }
       Fail("syntax error: unexpected " + Describe() + ", expected ',' or ']'");
@@ -326,6 +333,9 @@ class Reader {
   const std::string& text_;
   const char* p_;
   const char* end_;
+  // One list per depth, sized once, so a deeper array never moves the list
+  // an outer one is filling.
+  std::vector<std::vector<Json>> scratch_ = std::vector<std::vector<Json>>(kMaxDataDepth + 1);
 };
 
 }  // namespace

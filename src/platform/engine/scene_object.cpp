@@ -56,6 +56,7 @@ void SceneObject::Attach(std::unique_ptr<Component> c) {
   c->owner_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
+  world_->ListComponent(*raw);
   world_->OnComponentAdded(*raw);
 }
 

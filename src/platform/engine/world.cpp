@@ -56,6 +56,7 @@ World::~World() {
   for (auto& r : routines_)
     if (r->root) r->root.destroy();
   routines_.clear();
+  byClass_.clear();
   objects_.clear();
   systems_.clear();
   if (g_current == this) g_current = previous_;
@@ -120,10 +121,68 @@ void World::DiscardStaged(const std::vector<SceneObject*>& roots) {
     if (!r) continue;
     for (SceneObject* c : std::vector<SceneObject*>(r->transform().children())) DiscardStaged({c});
     const std::size_t idx = r->index_;
+    UnlistComponents(*r);
     objects_[idx].reset();
     freeIndices_.push_back(idx);
     --liveObjects_;
   }
+}
+
+void World::ListComponent(Component& c) {
+  auto [it, fresh] = byClass_.try_emplace(&c.GetClass());
+  if (fresh) ++classesListed_;
+  c.classSlot_ = it->second.size();
+  it->second.push_back(&c);
+}
+
+void World::UnlistComponent(Component& c) {
+  auto it = byClass_.find(&c.GetClass());
+  if (it == byClass_.end()) return;
+  std::vector<Component*>& list = it->second;
+  const std::size_t i = c.classSlot_;
+  if (i >= list.size() || list[i] != &c) return;
+  list[i] = list.back();
+  list[i]->classSlot_ = i;
+  list.pop_back();
+  c.classSlot_ = static_cast<std::size_t>(-1);
+}
+
+void World::UnlistComponents(SceneObject& o) {
+  for (const auto& c : o.components_) UnlistComponent(*c);
+}
+
+const std::vector<const ClassInfo*>& World::ClassesDerivedFrom(const ClassInfo& base) const {
+  Derived& d = derived_[&base];
+  if (d.classesListed != classesListed_) {
+    d.classes.clear();
+    for (const auto& [cls, list] : byClass_)
+      if (cls->IsA(base)) d.classes.push_back(cls);
+    d.classesListed = classesListed_;
+  }
+  return d.classes;
+}
+
+const SceneObject* World::FirstObjectWith(const ClassInfo& cls, bool includeInactive) const {
+  const SceneObject* first = nullptr;
+  for (const ClassInfo* c : ClassesDerivedFrom(cls))
+    for (const Component* comp : byClass_.find(c)->second) {
+      const SceneObject* o = comp->owner_;
+      if (o->staged_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+      if (!first || o->index_ < first->index_) first = o;
+    }
+  return first;
+}
+
+std::vector<const SceneObject*> World::ObjectsWith(const ClassInfo& cls, bool includeInactive) const {
+  std::vector<const SceneObject*> out;
+  for (const ClassInfo* c : ClassesDerivedFrom(cls))
+    for (const Component* comp : byClass_.find(c)->second) {
+      const SceneObject* o = comp->owner_;
+      if (!o->staged_ && (includeInactive || o->activeInHierarchy_)) out.push_back(o);
+    }
+  std::sort(out.begin(), out.end(), [](const SceneObject* a, const SceneObject* b) { return a->index_ < b->index_; });
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
 }
 
 SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
@@ -203,6 +262,7 @@ SceneObject* World::Instantiate(SceneObject& original, SceneObject* parent) {
       remap.map[c.get()] = nc.get();
       pairs.emplace_back(c.get(), nc.get());
       o->components_.push_back(std::move(nc));
+      ListComponent(*o->components_.back());
     }
     for (SceneObject* ch : src.transform_.children_) copy(*ch, o);
     return o;
@@ -271,6 +331,7 @@ void World::DestroyComponentNow(Component* c) {
   }
   StopRoutines(*c);
   if (c->awoken_) c->OnDestroy();
+  UnlistComponent(*c);
   auto& v = o.components_;
   v.erase(std::remove_if(v.begin(), v.end(), [c](const auto& p) { return p.get() == c; }), v.end());
 }
@@ -318,6 +379,7 @@ void World::DestroyNow(SceneObject* obj) {
       }
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     const std::size_t idx = (*it)->index_;
+    UnlistComponents(**it);
     objects_[idx].reset();
     freeIndices_.push_back(idx);
     --liveObjects_;

@@ -77,20 +77,34 @@ class World {
   SceneObject* Find(std::string_view path) const;  // by name or "A/B" path, active only
   SceneObject* FindWithTag(std::string_view tag) const;
   std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
+  // Both answer as a walk over every object in slot order would (the first
+  // object with a T, its first T; all of them in that order), but look only
+  // at the components of T's classes, which the world keeps listed: game code
+  // asks every frame, and most objects (templates among them) have none.
   template <typename T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (const auto& o : objects_) {
-      if (!o || o->staged_ || (!includeInactive && !o->activeInHierarchy_)) continue;
-      if (T* t = o->GetComponent<T>()) return t;
+    if constexpr (kListedClass<T>) {
+      const SceneObject* o = FirstObjectWith(T::StaticClass(), includeInactive);
+      return o ? o->GetComponent<T>() : nullptr;
+    } else {
+      for (const auto& o : objects_) {
+        if (!o || o->staged_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+        if (T* t = o->GetComponent<T>()) return t;
+      }
+      return nullptr;
     }
-    return nullptr;
   }
   template <typename T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (const auto& o : objects_) {
-      if (!o || o->staged_ || (!includeInactive && !o->activeInHierarchy_)) continue;
-      for (T* t : o->GetComponents<T>()) out.push_back(t);
+    if constexpr (kListedClass<T>) {
+      for (const SceneObject* o : ObjectsWith(T::StaticClass(), includeInactive))
+        for (T* t : o->GetComponents<T>()) out.push_back(t);
+    } else {
+      for (const auto& o : objects_) {
+        if (!o || o->staged_ || (!includeInactive && !o->activeInHierarchy_)) continue;
+        for (T* t : o->GetComponents<T>()) out.push_back(t);
+      }
     }
     return out;
   }
@@ -203,6 +217,27 @@ class World {
   Scene& NewScene(const std::string& name);
   void RemoveRoot(SceneObject* obj);
   void AddRoot(SceneObject* obj, Scene& scene);
+
+  // Components by their class (a component counts under its own class only;
+  // a query gathers the classes derived from the one asked for).
+  template <typename T>
+  static constexpr bool kListedClass = [] {
+    if constexpr (requires { typename T::Self; }) return std::is_same_v<typename T::Self, T>;
+    else return false;
+  }();
+  void ListComponent(Component& c);
+  void UnlistComponent(Component& c);
+  void UnlistComponents(SceneObject& o);
+  const std::vector<const ClassInfo*>& ClassesDerivedFrom(const ClassInfo& base) const;
+  const SceneObject* FirstObjectWith(const ClassInfo& cls, bool includeInactive) const;
+  std::vector<const SceneObject*> ObjectsWith(const ClassInfo& cls, bool includeInactive) const;
+  std::unordered_map<const ClassInfo*, std::vector<Component*>> byClass_;
+  std::size_t classesListed_ = 0;  // grows with every class that gets a list
+  struct Derived {
+    std::size_t classesListed = static_cast<std::size_t>(-1);
+    std::vector<const ClassInfo*> classes;
+  };
+  mutable std::unordered_map<const ClassInfo*, Derived> derived_;
 
   // Hooks are running (outside a frame): destruction waits until they return.
   struct Busy {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "test_components.h"
 
 using namespace eng;
@@ -210,6 +213,82 @@ TEST(ComponentLookupTest, GetComponentFindsSubclassesAndOtherBasesButNotTheOther
   EXPECT_EQ(root->GetComponentsInChildren<enginetest::Quiet>(),
             (std::vector<enginetest::Quiet*>{loud, plain}));
   EXPECT_EQ(root->GetComponentInChildren<CountingRecorder>(), counting);
+}
+
+// FindObjectOfType / FindObjectsOfType answer from the world's lists of
+// components by class; they must agree with a walk over every object in slot
+// order after any mix of what changes those lists: objects made, copied
+// (templates, which stay out of play, and their instances), moved under
+// others, switched off, destroyed and their slots reused, components added to
+// and removed from objects already in play.
+template <typename T>
+std::vector<T*> WalkAll(World& world, bool includeInactive) {
+  std::vector<T*> out;
+  world.ForEachObject([&](SceneObject& o) {
+    if (includeInactive || o.activeInHierarchy())
+      for (T* t : o.GetComponents<T>()) out.push_back(t);
+  });
+  return out;
+}
+
+template <typename T>
+void ExpectFindsAsAWalk(World& world, int step) {
+  for (bool inactive : {false, true}) {
+    const std::vector<T*> all = WalkAll<T>(world, inactive);
+    EXPECT_EQ(world.FindObjectsOfType<T>(inactive), all) << "step " << step << ", inactive " << inactive;
+    EXPECT_EQ(world.FindObjectOfType<T>(inactive), all.empty() ? nullptr : all.front()) << "step " << step;
+  }
+}
+
+TEST(ComponentLookupTest, FindObjectsOfTypeAgreesWithAWalkOverEveryObjectThroughChanges) {
+  World world;
+  world.scenes().AddTemplateJson(
+      "crate", R"({"name": "Crate", "components": [{"type": "Quiet"}], "children": [{"name": "Lid", "components": [{"type": "LoudQuiet"}]}]})");
+  SceneObject* crate = world.Template("crate");
+  std::mt19937 rng(7);
+  std::vector<Ref<SceneObject>> made;
+  auto pick = [&]() -> SceneObject* {
+    std::vector<SceneObject*> live;
+    for (const auto& r : made)
+      if (r) live.push_back(r.get());
+    if (live.empty()) return nullptr;
+    return live[std::uniform_int_distribution<std::size_t>(0, live.size() - 1)(rng)];
+  };
+  for (int step = 0; step < 400; ++step) {
+    SceneObject* o = pick();
+    switch (std::uniform_int_distribution<int>(0, 7)(rng)) {
+      case 0: made.emplace_back(world.CreateObject("o" + std::to_string(step), step % 3 ? o : nullptr)); break;
+      case 1:
+        if (o) o->AddComponent<enginetest::Quiet>();
+        break;
+      case 2:
+        if (o) o->AddComponent<LoudQuiet>();
+        break;
+      case 3:
+        if (o) o->AddComponent<CountingRecorder>();
+        break;
+      case 4:
+        if (o) o->SetActive(!o->activeSelf());
+        break;
+      case 5:
+        if (o) world.Destroy(o);
+        break;
+      case 6:
+        if (o && !o->components().empty()) world.Destroy(o->components().front().get());
+        break;
+      case 7: made.emplace_back(world.Instantiate(o && step % 2 ? *o : *crate)); break;
+    }
+    world.Step(1.0f / 60);
+    ExpectFindsAsAWalk<enginetest::Quiet>(world, step);
+    ExpectFindsAsAWalk<LoudQuiet>(world, step);
+    ExpectFindsAsAWalk<Countable>(world, step);  // not reflected: the walk itself
+    ExpectFindsAsAWalk<Component>(world, step);
+    if (HasFailure()) break;
+  }
+  const std::vector<enginetest::Quiet*> found = world.FindObjectsOfType<enginetest::Quiet>(true);
+  EXPECT_EQ(std::count(found.begin(), found.end(), crate->GetComponent<enginetest::Quiet>()), 0)
+      << "a template stays out of play";
+  EXPECT_GT(found.size(), 10u) << "the changes left copies of the template and more to find";
 }
 
 TEST(WorldSystemTest, EachWorldHasItsOwnSystemsAndFindsOnlyThose) {
