@@ -38,6 +38,9 @@ ALL = 0xFFFFFFFF
 FIRER_MASK = ALL & ~(1 << 2) & ~(1 << PLAYER_LAYER) & ~(1 << WEAPON_LAYER)
 MAIN_CULL = ALL & ~(1 << WEAPON_LAYER)
 
+# The HUD's panels: the olive-black of the menus' cards, so the two read as one.
+PANEL = [0.05, 0.07, 0.04, 0.72]
+
 def rt(amin, amax, pos, size, pivot=(0.5, 0.5)):
     return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax), "pivot": list(pivot),
             "anchoredPosition": list(pos), "sizeDelta": list(size)}
@@ -68,7 +71,7 @@ hud = ui("PlayerHUD", [{"type": "Canvas", "sortingOrder": 10}, rt((0, 0), (1, 1)
                          {"type": "HitMarker"}]),
     ]),
     ui("Health", [rt((0, 1), (0, 1), (250, -40), (260, 40)),
-                  {"type": "Image", "sprite": "panel", "color": [0, 0, 0, 0.45], "raycastTarget": False}], [
+                  {"type": "Image", "sprite": "panel", "color": PANEL, "raycastTarget": False}], [
         ui("Icon", [rt((0, 0.5), (0, 0.5), (22, 0), (26, 26)),
                     {"type": "Image", "sprite": "icon_health", "color": [0.9, 0.25, 0.2, 1], "raycastTarget": False}]),
         ui("BarBack", [rt((0, 0.5), (0, 0.5), (130, 0), (170, 14)),
@@ -78,7 +81,7 @@ hud = ui("PlayerHUD", [{"type": "Canvas", "sortingOrder": 10}, rt((0, 0), (1, 1)
         ui("Value", [rt((1, 0.5), (1, 0.5), (-24, 0), (44, 30)), text("100", 18)]),
     ]),
     ui("Ammo", [rt((1, 0), (1, 0), (-160, 170), (240, 60)),
-                {"type": "Image", "sprite": "panel", "color": [0, 0, 0, 0.45], "raycastTarget": False}], [
+                {"type": "Image", "sprite": "panel", "color": PANEL, "raycastTarget": False}], [
         ui("Rounds", [rt((0, 0.5), (0, 0.5), (60, 4), (100, 44)), text("30", 34, align="MiddleRight")]),
         ui("ClipSize", [rt((0, 0.5), (0, 0.5), (140, 0), (60, 30)),
                         text("30", 18, color=(0.8, 0.8, 0.7, 1), align="MiddleLeft", style="Normal")]),
@@ -89,7 +92,7 @@ hud = ui("PlayerHUD", [{"type": "Canvas", "sortingOrder": 10}, rt((0, 0), (1, 1)
     ]),
     # Shown instead of the gun figures while the knife is held (KnifeHandler).
     ui("Knife", [rt((1, 0), (1, 0), (-160, 170), (240, 60)),
-                 {"type": "Image", "sprite": "panel", "color": [0, 0, 0, 0.45], "raycastTarget": False}], [
+                 {"type": "Image", "sprite": "panel", "color": PANEL, "raycastTarget": False}], [
         ui("Icon", [rt((0.5, 0.5), (0.5, 0.5), (0, 0), (120, 40)),
                     {"type": "Image", "sprite": "weapon_knife", "color": [0.9, 0.9, 0.85, 1], "raycastTarget": False}]),
     ], active=False),
