@@ -13,19 +13,22 @@ import tempfile
 
 TOOLS = os.path.dirname(os.path.abspath(__file__))
 ASSETS = os.path.join(os.path.dirname(TOOLS), "assets")
-GENERATORS = ["make_weapons.py", "make_player.py", "make_tactical_soldiers.py", "make_battlegrounds.py", "make_skydive.py",
-              "make_companions.py"]
+# Each generator and the folder of assets/ it writes into (empty: assets/ itself,
+# with its own sub-folders).
+GENERATORS = [("make_weapons.py", ""), ("make_player.py", ""), ("make_tactical_soldiers.py", ""),
+              ("make_battlegrounds.py", ""), ("make_skydive.py", ""), ("make_companions.py", ""),
+              ("make_menu.py", "scenes")]
 
 
 def main():
     stale = []
     with tempfile.TemporaryDirectory() as tmp:
-        for g in GENERATORS:
+        for g, into in GENERATORS:
             out = os.path.join(tmp, g)
             subprocess.run([sys.executable, os.path.join(TOOLS, g), out], check=True, stdout=subprocess.DEVNULL)
             for folder, _, files in os.walk(out):
                 for f in files:
-                    rel = os.path.relpath(os.path.join(folder, f), out)
+                    rel = os.path.join(into, os.path.relpath(os.path.join(folder, f), out))
                     mine = os.path.join(ASSETS, rel)
                     if not os.path.exists(mine) or not filecmp.cmp(os.path.join(folder, f), mine, shallow=False):
                         stale.append((rel, g))
