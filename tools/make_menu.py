@@ -6,9 +6,10 @@ same menu under the name the weapon store returns to) and WeaponSelection.json
 assets/data/weapons.json, so a weapon added there appears in the store.
 
 Screen list (MainMenuHandler.screen): 0 home, 1 mission map, 2 environment
-missions, 4 weapons, 5 profile, 6 free coins, 7 team battleground, 8 team
-screen, 9 rank board, 10 leave-the-game, 11 pre-mission, 13 settings,
-15 next match, 16 play (mode choice), 17 episodes; 3, 12 and 14 stay empty.
+missions, 3 companions, 4 weapons, 5 profile, 6 free coins, 7 team
+battleground, 8 team screen, 9 rank board, 10 leave-the-game, 11 pre-mission,
+13 settings, 15 next match, 16 play (mode choice), 17 episodes; 12 and 14 stay
+empty.
 
     tools/make_menu.py            # rewrite the files in assets/scenes
     tools/make_menu.py /tmp/out   # somewhere else first
@@ -16,6 +17,9 @@ screen, 9 rank board, 10 leave-the-game, 11 pre-mission, 13 settings,
 import json
 import os
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import make_companions  # noqa: E402  (the companions' names, prices and figures)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -292,6 +296,8 @@ def home(m, refs):
            icon_sprite="icon_close")
     button(s, "Profile", "PROFILE", m.op("BtnOnPlayerProfileIconClick"), (0, 1), (110, -228), (180, 56), GREY, 20,
            icon_sprite="icon_person")
+    button(s, "Companions", "COMPANIONS", m.go(3), (0, 1), (124, -296), (208, 56), OLIVE, 20,
+           icon_sprite="icon_person")
     return s
 
 
@@ -403,6 +409,7 @@ def briefing_screen(m):
     secName = label(p, "SecondaryName", "NONE", 22, WHITE, (0.5, 0.5), (180, -60), (320, 30), bold=True)
     button(p, "ChangeWeapons", "CHANGE WEAPONS", m.op("BtnOnWeaponStoreClick"), (0.5, 0), (-170, 50), (300, 60),
            OLIVE, 20, icon_sprite="weapon_rifle")
+    button(p, "Companion", "COMPANION", m.go(3), (0.5, 0), (170, 50), (300, 60), OLIVE, 20, icon_sprite="icon_person")
     button(s, "Start", "START MISSION", m.op("OnBtnPlayClick"), (0.5, 0), (0, 80), (420, 96), GREEN, 34,
            icon_sprite="icon_play")
     s.add("MissionBriefingPanel", titleText=s.kids[0], enemiesText=enemies, primaryIcon=prim, primaryName=primName,
@@ -735,6 +742,90 @@ def team_screens(m):
     back_button(s, m.op("BtnOnBackClickGeneric"))
 
 
+STAGE_AT = [0, -500, 0]  # the companions' stage, far below the menu's backdrop
+UNLOCKED = [0.55, 0.86, 0.4, 1]
+
+
+def companion_stage():
+    """The 3D stage the companion screen shows through a camera into a texture."""
+    root = {"name": "CompanionStage", "active": False, "position": STAGE_AT, "children": [
+        {"name": "Camera", "position": [0, 1.05, 4.3], "rotation": [3, 180, 0],
+         "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": [0.12, 0.14, 0.1, 1],
+                         "fieldOfView": 34, "depth": -5, "targetTexture": "companion_stage", "targetWidth": 400,
+                         "targetHeight": 460}]},
+        {"name": "Light", "position": [1.5, 3, 2.5],
+         "components": [{"type": "Light", "lightType": "Point", "range": 9, "intensity": 1.6}]},
+        {"name": "Floor", "position": [0, -0.03, 0], "scale": [2.6, 0.06, 2.6],
+         "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "color": [0.22, 0.25, 0.18, 1]}]},
+        {"name": "Turntable", "components": [{"type": "MenuPlayerMove", "TagetRotate": "CompanionStage/Turntable",
+                                              "simplerotate": 4, "canRotate": True, "enabled": False}],
+         "children": []}]}
+    table = root["children"][-1]
+    for i in range(len(make_companions.COMPANIONS)):
+        # The soldier as she fights, standing still: no brain, gun, health or report.
+        table["children"].append({
+            "name": "Female_%d" % i, "template": "female_companion_%d" % i, "active": False,
+            "components": [{"type": t, "enabled": False} for t in (
+                "TacticalSoldier", "NavMeshAgent", "SoldierGun", "SoldierHealth", "AIWrapperScript",
+                "TacticalDeathReport", "FCompanionHandlerScript")] + [{"type": "TeamScreenFemaleHandler"}]})
+    return root
+
+
+def companion_screen(m, coins):
+    s = m.screen(3, "Companions")
+    title(s, "COMPANIONS", "She fights beside you in story missions: buy one with coins, then select her")
+    s.add("Panel", OnEnablesOn=["CompanionStage"], OnDisablesOff=["CompanionStage"])
+    stage = rect(N("Stage", s), (0.5, 0.5), (-10, -20), (400, 460))
+    stage.add("Image", sprite="companion_stage", color=WHITE, raycastTarget=False)
+    info = panel(s, "Details", (1, 0.5), (-230, -20), (420, 460), DARK)
+    fname = label(info, "Name", "", 36, GOLD, (0.5, 1), (0, -40), (380, 44), bold=True)
+    side = label(info, "Side", "", 20, DIM, (0.5, 1), (0, -80), (380, 28))
+    bars_, pcts = [], []
+    for k, stat in enumerate(["HEALTH", "DAMAGE", "FIRE RATE", "ACCURACY"]):
+        y = -130 - k * 42
+        key = stat.title().replace(" ", "")
+        label(info, key, stat, 16, DIM, (0, 1), (80, y), (130, 24), "MiddleLeft")
+        bars_.append(bar(info, key + "Bar", (0, 1), (240, y), (170, 16)))
+        pcts.append(label(info, key + "Percent", "0%", 16, WHITE, (0, 1), (370, y), (60, 24), "MiddleRight"))
+    controls = stretch(N("Controls", s))
+    controls.add("CanvasGroup")
+    buttons = []
+    for i, c in enumerate(make_companions.COMPANIONS):
+        name, hair = c[0], c[4]
+        r, col = divmod(i, 2)
+        b = rect(N("Companion_%d" % i, controls), (0, 0.5), (130 + col * 196, 150 - r * 152), (184, 140))
+        b.add("Image", sprite="panel", color=CARD)
+        b.add("Button", onClick=[bind(s, "OnTeamMemberClick", i, "TeamHandlerScript")])
+        hl = rect(N("Highlight", b, active=False), (0.5, 0.5), (0, 0), (198, 154))
+        hl.add("Image", sprite="frame", color=GOLD)
+        icon(b, "Portrait", "icon_person", (0.5, 1), (0, -42), (54, 54), hair)
+        label(b, "Name", name, 20, WHITE, (0.5, 0), (0, 50), (170, 28), bold=True)
+        icon(b, "Unlocked", "icon_check", (1, 1), (-20, -20), (24, 24), GREEN, active=False)
+        icon(b, "Lock", "icon_lock", (1, 1), (-20, -20), (24, 24), DIM)
+        label(b, "Status", "UNLOCKED", 14, UNLOCKED, (0.5, 0), (0, 22), (170, 22), bold=True)
+        buttons.append(b)
+    buy = button(controls, "Buy", "BUY", [bind(s, "btnOnBuyClick", cls="TeamHandlerScript")], (1, 0.5),
+                 (-230, -170), (360, 64), GREEN, 26, icon_sprite="icon_coin")
+    price = label(buy, "Price", "0", 20, GOLD, (1, 0.5), (-50, 0), (90, 40), "MiddleRight", True)
+    select = button(controls, "Select", "SELECT", [bind(s, "btnOnSelectClick", cls="TeamHandlerScript")], (1, 0.5),
+                    (-230, -170), (360, 64), OLIVE, 26, active=False, icon_sprite="icon_check")
+    chosen = panel(controls, "Selected", (1, 0.5), (-230, -170), (360, 64), [0.2, 0.4, 0.15, 0.9], active=False)
+    label(chosen, "Label", "SELECTED: SHE JOINS YOUR MISSIONS", 17, WHITE, fill=True, bold=True)
+    button(controls, "Next", "TO THE MISSION", [bind(s, "btnOnNextClick", cls="TeamHandlerScript")], (1, 0),
+           (-170, 46), (300, 66), GREEN, 22, icon_sprite="icon_play")
+    back_button(s, m.go(0))
+    figs = [c[3] for c in make_companions.COMPANIONS]
+    s.add("TeamHandlerScript", females=["CompanionStage/Turntable/Female_%d" % i for i in range(len(figs))],
+          femaleButton=buttons, btn=[buy, select, chosen], amountToBuy=[c[2] for c in make_companions.COMPANIONS],
+          femaleNames=[c[0] for c in make_companions.COMPANIONS], sideNames=[c[1] for c in make_companions.COMPANIONS],
+          femaleCompanionTag=["isFemaleCompanion_%d" % i for i in range(len(figs))], femaleNameTM=fname,
+          femaleSideName=side, buyTMAmount=price, cashTM=coins, bars=bars_, percentage=pcts,
+          health=[f[0] for f in figs], damage=[f[1] for f in figs], fireRate=[f[2] for f in figs],
+          accuracy=[f[3] for f in figs], girlsRotator="CompanionStage/Turntable#MenuPlayerMove",
+          normalImageofbutton="panel", controls=Ref(controls, "CanvasGroup"))
+    return s
+
+
 def leave_screen(m):
     s = m.screen(10, "Leave")
     s.comps[1]["color"] = [0, 0, 0, 0.7]
@@ -865,6 +956,7 @@ def main_menu():
     sens = settings_screen(m)
     coins = top_bar(m)
     store(s4, m.op, coins, m.op("BtnOnBackClickGeneric"), m.op("OnBtnPlayClick"))
+    companion_screen(m, coins)
     profile_screen(m, refs)
     d = daily_reward(m, c)
     # the home button opens the real daily reward panel
@@ -879,7 +971,8 @@ def main_menu():
           playerIcons=AVATARS, playerMIcon=refs["homeIcon"], playerProfileIcon=refs["profileIcon"],
           playerKills=refs["kills"], playerHeadshots=refs["headshots"], coinText=coins,
           controllerSensitivitySlider=sens, videoUnavailable=refs["videoUnavailable"])
-    objs = survivors() + [{"name": "RewardedVideo", "components": [{"type": "OnRewardedComplete"}]}, c.json()]
+    objs = survivors() + [{"name": "RewardedVideo", "components": [{"type": "OnRewardedComplete"}]}, c.json(),
+                          companion_stage()]
     return {"objects": objs}
 
 

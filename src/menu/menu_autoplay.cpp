@@ -12,6 +12,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/ui_system.h"
 #include "platform/ui/ui_test_driver.h"
+#include "tdm/team_handler.h"
 #include "player/weapon_catalogue.h"
 
 using eng::Prefs;
@@ -124,10 +125,24 @@ void MenuAutoplay::InMenu() {
     }
     return;
   }
+  if (Visible(In("Companions"))) {
+    // Once her figures are up (or after a while): back home.
+    const double now = w.time().unscaledTime;
+    if (companionsOpenedAt_ < 0) companionsOpenedAt_ = now;
+    const eng::SceneObject* screen = eng::UITestDriver::FindAny(w, In("Companions"));
+    const TeamHandlerScript* team = screen ? screen->GetComponent<TeamHandlerScript>() : nullptr;
+    if ((team && team->barsSettled() && now - companionsOpenedAt_ > 1.5) || now - companionsOpenedAt_ > 4) {
+      companionsSeen_ = true;
+      companionsOpenedAt_ = -1;
+      Press(In("Companions/Back"));
+    }
+    return;
+  }
   if (Visible(In("Home"))) {
     if (!dailyChecked_) Press(In("Home/Daily"));
     else if (!ranksSeen_) Press(In("Home/Ranks"));
     else if (!profileSeen_) Press(In("Home/Profile"));
+    else if (!companionsSeen_) Press(In("Home/Companions"));
     else if (!storeDone_) Press(In("Home/Loadout"));
     else Press(In("Home/Play"));
     return;

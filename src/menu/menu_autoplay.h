@@ -56,6 +56,8 @@ class MenuAutoplay : public eng::Component {
   bool storeDone_ = false;     // this menu visit
   bool ranksSeen_ = false;     // the rank board and the profile, once a run
   bool profileSeen_ = false;
+  bool companionsSeen_ = false;  // the companion screen, once a run
+  double companionsOpenedAt_ = -1;
   double ranksOpenedAt_ = -1;
   int storeTarget_ = -1;
   double storeOpenedAt_ = -1;

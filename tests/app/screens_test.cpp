@@ -86,6 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         // A story mission played through: the HUD, and the victory banner after the result.
         RecordCase{"mission", "--autoplay --mode 0 --episode 0 --mission 0 --seed 1",
                    {"hud.png", "pause.png", "settings.png", "kill-feed.png", "victory.png", "mission-complete.png"}},
+        // A career through the menu: the home screen and the companion screen on its way to a mission.
+        RecordCase{"career", "--autoplay --seed 1 --now 2026-12-25T10:00:00", {"home.png", "companion.png", "hud.png"}},
         // The companion called in by the HUD's video: her picture beside the player.
         RecordCase{"companion", "--autoplay --companion --mode 0 --episode 0 --mission 0 --seed 1",
                    {"hud.png", "companion-joined.png", "victory.png", "mission-complete.png"}},
