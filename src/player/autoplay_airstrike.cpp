@@ -10,6 +10,7 @@
 #include "platform/kits/weapon_launcher.h"
 #include "platform/physics/rigidbody.h"
 #include "sequences/air_ai_controller.h"
+#include "sequences/air_strike_spawner.h"
 #include "sequences/air_strike_sequence.h"
 #include "sequences/flight_system.h"
 
@@ -20,6 +21,22 @@ constexpr float kBattleRadius = 1150;   // beyond it the bot turns back
 constexpr float kGunRange = 520;
 constexpr float kGunCone = 2.5f;        // degrees off the lead point the cannon fires at
 constexpr float kRoundSpeed = 650;      // the cannon round's own speed
+constexpr float kBreakDistance = 450;   // an incoming missile nearer than this: break away
+
+// The nearest missile locked onto the jet within the distance a break turn needs.
+const eng::AirProjectile* IncomingMissile(eng::World& w, const eng::SceneObject& jet) {
+  const eng::AirProjectile* nearest = nullptr;
+  float best = kBreakDistance;
+  for (const eng::AirProjectile* p : w.FindObjectsOfType<eng::AirProjectile>()) {
+    if (p->Target.get() != &jet || p->TurnRate <= 0) continue;
+    const float d = eng::Distance(p->transform().position(), jet.transform().position());
+    if (d < best) {
+      best = d;
+      nearest = p;
+    }
+  }
+  return nearest;
+}
 
 }  // namespace
 
@@ -70,7 +87,9 @@ bool AutoplayAirStrike::Fly(eng::World& w, AutoplayResult& result, bool passive)
     nextPick_ = now + 1.0;
     eng::SceneObject* best = nullptr;
     float bestScore = 1e9f;
-    for (eng::SceneObject* o : w.FindObjectsWithTag("Enemy")) {
+    // The aircraft carry the tag their spawner gives them.
+    const auto* spawner = w.FindObjectOfType<AirStrike::EnemySpawner>();
+    for (eng::SceneObject* o : w.FindObjectsWithTag(spawner ? spawner->Tag : std::string("EnemyAircraft"))) {
       const auto* hp = o->GetComponent<eng::DamageManager>();
       if (!hp || hp->dead()) continue;
       const eng::Vec3 to = o->transform().position() - me;
@@ -100,6 +119,12 @@ bool AutoplayAirStrike::Fly(eng::World& w, AutoplayResult& result, bool passive)
     aim = p + v * (distance / (kRoundSpeed + flight->CurrentSpeed()));
   }
   eng::Vec3 want = aim - me;
+  // A missile homing on the jet: break across its path (it turns wider).
+  if (const eng::AirProjectile* threat = IncomingMissile(w, *jet)) {
+    const eng::Vec3 across = glm::cross(threat->transform().forward(), eng::Vec3(0, 1, 0));
+    const eng::Vec3 side = glm::dot(across, fwd) >= 0 ? across : -across;
+    want = side + eng::Vec3(0, 0.15f, 0);
+  }
   // Safety first: the ground, then the edge of the battle.
   if (me.y < kSafeHeight) want = eng::Vec3(fwd.x, 0, fwd.z) + eng::Vec3(0, 1.2f, 0) * std::max(1.0f, glm::length(eng::Vec3(fwd.x, 0, fwd.z)));
   else if (glm::length(eng::Vec3(me.x, 0, me.z)) > kBattleRadius && glm::dot(fwd, centre - me) < 0) want = centre - me;

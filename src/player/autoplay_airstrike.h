@@ -5,7 +5,8 @@
 // by, "Run1" opens the throttle to close in, "Inventory" changes to the
 // missiles once they have locked, and "Fire1" fires when the cannon is on
 // the lead point or a missile is locked. It keeps clear of the ground and
-// of the mountains by climbing and turning back toward the battle.
+// of the mountains by climbing and turning back toward the battle, and
+// breaks across the path of a missile homing on it.
 #include <string>
 
 #include "platform/engine/component.h"

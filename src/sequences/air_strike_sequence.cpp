@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ai/f_companion.h"
 #include "core/mm_data_persistence_holder.h"
 #include "core/sound_manager.h"
 #include "mission/episode_mode_handler.h"
@@ -63,6 +64,10 @@ void AirStrikeSequence::Update() {
       hud->ToSetShootingUI(false);
       controlsHidden_ = true;
     }
+  // Nobody joins the player in the cockpit: the companion's call-in prompt
+  // (shown as the mission starts) goes.
+  if (flightTime_ < 2)
+    if (auto* prompt = gameObject().world().FindObjectOfType<FCompanionRespawnScript>()) prompt->gameObject().SetActive(false);
   if (PlayerJet) {
     flightTime_ += gameObject().world().time().deltaTime;
     if (gm && gm->victoryDeclared() && !wonLogged_) {

@@ -47,7 +47,7 @@ class AirStrikeMission : public gametest::MissionTest {
   }
   eng::SceneObject* Enemy(const eng::Vec3& at) {
     eng::SceneObject* e = world.Instantiate(*world.Template("air_enemy"), at, eng::Quat(1, 0, 0, 0));
-    e->SetTag("Enemy");
+    e->SetTag("EnemyAircraft");
     Frame();
     return e;
   }
@@ -68,8 +68,13 @@ TEST_F(AirStrikeMission, TheRigTakesTheMissionOver) {
   EXPECT_EQ(gm->totalInLevelEnemy, 4) << "the aircraft to shoot down, not the waves";
   EXPECT_EQ(TextOf("HUD/Counters/Kills"), "0/4");
   EXPECT_TRUE(episodeHandler->allEnemiesSpawned) << "no ground wave";
+  // A soldier of the area below, with the ground enemies' tag, takes no
+  // aircraft's place in the sky.
+  world.CreateObject("Sentry")->SetTag("Enemy");
   RunFor(0.5f);
   EXPECT_FALSE(Obj("Player")->activeSelf()) << "the on-foot player sits the flight out";
+  RunFor(13.0f);
+  EXPECT_EQ(world.FindObjectsWithTag("EnemyAircraft").size(), 3u) << "one every 4 s up to three";
   EXPECT_EQ(eng::AirPlayerManager::Instance.get(), jet->GetComponent<eng::AirPlayerManager>());
 }
 
