@@ -815,6 +815,43 @@ def quick_panel_template(entries):
     }
 
 
+def pickup_template():
+    """A pickup lying in a mission (a weapon, a grenade or a health kit, taken
+    by walking into it): each weapon slot shows that gun's own model, laid on
+    its side at twice the held size (the held models are drawn for the weapon
+    camera's narrow view)."""
+    ids = [0, 1, 4, 7]  # the weapons the weapon slots give
+    slot_gun = {0: 0, 1: 1, 4: 4, 5: 7}
+    by_id = {w["id"]: w for w in W}
+
+    def gun_slot(i, wid):
+        return {"name": "Slot%d" % i, "position": [0, 0.12, 0], "rotation": [0, 0, 90], "scale": [2, 2, 2],
+                "children": [dict(part, components=[dict(part["components"][0], castShadows=True)])
+                             for part in by_id[wid]["model"]], "active": False}
+    kit = [box("Case", [0, 0, 0], [0.45, 0.3, 0.3], RED),
+           box("CrossH", [0, 0, 0.151], [0.22, 0.07, 0.01], [0.95, 0.95, 0.92, 1]),
+           box("CrossV", [0, 0, 0.151], [0.07, 0.22, 0.01], [0.95, 0.95, 0.92, 1]),
+           box("Handle", [0, 0.18, 0], [0.16, 0.04, 0.05], POLYMER)]
+    grenade = [ball("Body", [0, 0, 0], 0.22, OLIVE), tube("Cap", [0, 0.13, 0], 0.05, 0.07, STEEL, axis="y"),
+               box("Lever", [0.04, 0.09, 0], [0.025, 0.12, 0.04], STEEL, [0, 0, -12])]
+    slots = []
+    for i in range(6):
+        if i in slot_gun:
+            slots.append(gun_slot(i, slot_gun[i]))
+        else:
+            slots.append({"name": "Slot%d" % i, "position": [0, 0.25, 0], "active": False,
+                          "children": grenade if i == 2 else kit})
+    return {"name": "WeaponPickHolder", "layer": 2,
+            "components": [{"type": "AudioSource", "clip": "pickup", "playOnAwake": False}],
+            "children": [{"name": "WeaponPickUp", "layer": 2, "components": [
+                {"type": "SphereCollider", "isTrigger": True, "radius": 1.2, "center": [0, 0.6, 0]},
+                {"type": "InGameWeaponPickupScript", "weaponOrgGameID": ids, "equipedWeaponID": [0, 1, 0, 0, 2, 3],
+                 "weaponModels": ["./Slot%d" % i for i in range(6)], "pickupEffect": "./Glow", "pickupSound": ".."}],
+                "children": slots + [{"name": "Glow", "position": [0, 0.3, 0], "scale": [1.2, 0.3, 1.2],
+                                      "components": [{"type": "MeshRenderer", "mesh": "Sphere",
+                                                      "color": [1, 0.85, 0.3, 0.35], "castShadows": False}]}]}]}
+
+
 WEAPON_LAYER = 9  # drawn by the weapon camera only
 
 
@@ -838,6 +875,8 @@ def main():
     write(os.path.join(out, "templates", "shotgun_shell.json"), shell_template(),
           "The spent shell a shotgun throws out.")
     write(os.path.join(out, "templates", "weapon_31.json"), on_weapon_layer(bomb_template()), "Weapon 31: the remote bomb.")
+    write(os.path.join(out, "templates", "weapon_pickup.json"), pickup_template(),
+          "A pickup lying in a mission: a weapon (its own model), a grenade or a health kit, taken by walking into it.")
     cat = catalogue()["weapons"]
     for_sale = [e for e in cat if e["price"] > 0 and e["tag"]]
     write(os.path.join(out, "templates", "weapon_shop.json"), shop_template(for_sale),
