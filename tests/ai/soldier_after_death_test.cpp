@@ -80,11 +80,14 @@ TEST_F(SoldierAfterDeath, MarkedOnTheMapUntilItDiesThenCrateAtTheBodyAndTheGunOf
   const eng::Vec3 body = s->transform().position(), at = crate->transform().position();
   EXPECT_NEAR(at.x, body.x, 0.01f);
   EXPECT_NEAR(at.z, body.z, 0.01f);
-  ASSERT_TRUE(wrapper->enemyWeapon);
-  EXPECT_EQ(wrapper->enemyWeapon->layer(), 0);
+  const eng::Ref<eng::SceneObject> gun = wrapper->enemyWeapon;  // the soldier itself may go with its body
+  ASSERT_TRUE(gun);
+  EXPECT_EQ(gun->layer(), 0);
   EXPECT_EQ(s->transform().Find("Model/HitTorso")->layer(), 0) << "the body leaves the enemy layer";
-  RunAlive(5);
-  EXPECT_FALSE(wrapper->enemyWeapon) << "the dropped gun is removed 5 s later";
+  RunAlive(4.4f);
+  EXPECT_TRUE(gun);
+  RunAlive(0.6f);
+  EXPECT_FALSE(gun) << "the dropped gun is removed 5 s after the death";
 }
 
 TEST_F(SoldierAfterDeath, LastEnemySmokesAndTheBossTakesItsDroneWithIt) {
