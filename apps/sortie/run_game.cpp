@@ -11,6 +11,7 @@
 #include "player/playercontroller.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/log.h"
+#include "platform/engine/scene_file.h"
 #include "platform/engine/world.h"
 #include "platform/input/sdl_input.h"
 #include "platform/render/frame_pacer.h"
@@ -243,6 +244,10 @@ int RunGame(const Options& given) {
   services.seed = o.seed;
   eng::GameServices::Configure(services);
 
+  // Scene loads happen behind the splash or the loading overlay, where the
+  // few tens of ms of reading a file again go unseen; the expanded files
+  // kept for a faster reload would be most of the game's own heap.
+  eng::KeepExpandedFiles(false);
   eng::World world(o.seed);
   eng::log::Info("assets from ", world.scenes().assetRoot());
   Session session(world, o, *store, journal.get());

@@ -80,10 +80,11 @@ std::vector<std::pair<const ClassInfo*, LoadCheck>>& LoadChecks() {
   return checks;
 }
 
-// Expanded descriptions, kept for the life of the process: a scene or a
+// Expanded descriptions. Within one load a template is expanded once,
+// however many instances draw on it. Across loads they are kept for the life
+// of the process unless KeepExpandedFiles(false) said otherwise: a scene or a
 // template read again with the same text, and the same text of every template
-// it draws on, is neither parsed nor expanded again (the large templates
-// would otherwise be parsed once per instance, per load).
+// it draws on, is then neither parsed nor expanded again.
 struct Source {
   std::string name;  // template name
   std::string file;
@@ -96,13 +97,13 @@ struct Expansion {
   Json desc;                      // a template: the object; a scene: the array of root objects
 };
 using ExpansionCache = std::unordered_map<std::string, std::shared_ptr<const Expansion>>;
-ExpansionCache& TemplateExpansions() {
-  static ExpansionCache c;
-  return c;
-}
-ExpansionCache& SceneExpansions() {
-  static ExpansionCache c;
-  return c;
+struct KeptExpansions {
+  bool keep = true;
+  ExpansionCache templates, scenes;
+};
+KeptExpansions& Kept() {
+  static KeptExpansions k;
+  return k;
 }
 
 // One load: expands templates, builds staged objects, resolves references.
@@ -150,7 +151,7 @@ class Loader : public LoadContext {
                         std::to_string(kMaxTemplateChain) + ")");
     const Read& r = ReadTemplate(name);
     if (!r.found) Throw(where_, "unknown template '" + name + "'");
-    ExpansionCache& cache = TemplateExpansions();
+    ExpansionCache& cache = Kept().keep ? Kept().templates : templates_;
     if (auto it = cache.find(r.file); it != cache.end() && it->second->text == r.text && Current(*it->second)) {
       Uses(name, r, *it->second);
       return it->second;
@@ -436,6 +437,10 @@ class Loader : public LoadContext {
     auto staged = std::make_unique<StagedScene>();
     staged->file = where_.file;
     std::shared_ptr<const Expansion> e = SceneExpansion(text);
+    // The scene's expansion holds copies of all it drew on: unless they are
+    // kept for later loads, the templates' own go before the objects are
+    // built, which is when a load needs the most memory.
+    if (!Kept().keep) templates_.clear();
     try {
       for (const Json& d : e->desc) roots_.push_back(Build(d, nullptr, nullptr));
       ResolveAll();
@@ -474,7 +479,7 @@ class Loader : public LoadContext {
   };
 
   std::shared_ptr<const Expansion> SceneExpansion(const std::string& text) {
-    ExpansionCache& cache = SceneExpansions();
+    ExpansionCache& cache = Kept().keep ? Kept().scenes : scenes_;
     if (auto it = cache.find(where_.file); it != cache.end() && it->second->text == text && Current(*it->second))
       return it->second;
     Json doc = ParseText(where_.file, text);
@@ -527,6 +532,7 @@ class Loader : public LoadContext {
   std::string expanding_;  // names of the objects being expanded, "A/B"
   std::vector<SceneObject*> roots_;
   std::vector<PendingRef> refs_;
+  ExpansionCache templates_, scenes_;  // this load's, when they are not kept
   SceneObject* current_ = nullptr;
   SceneObject* currentTemplateRoot_ = nullptr;
 };
@@ -534,6 +540,14 @@ class Loader : public LoadContext {
 }  // namespace
 
 void AddLoadCheck(const ClassInfo& cls, LoadCheck check) { LoadChecks().emplace_back(&cls, std::move(check)); }
+
+void KeepExpandedFiles(bool keep) {
+  Kept().keep = keep;
+  if (!keep) {
+    Kept().templates.clear();
+    Kept().scenes.clear();
+  }
+}
 
 std::unique_ptr<StagedScene> BuildSceneFromText(World& world, const std::string& file, const std::string& text) {
   Loader l(world, file);

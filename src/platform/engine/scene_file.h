@@ -34,6 +34,13 @@ class World;
 using LoadCheck = std::function<std::string(const Component&)>;
 void AddLoadCheck(const ClassInfo& cls, LoadCheck check);
 
+// Whether the expanded form of each scene and template file is kept for the
+// life of the process (the default), so a later load of the same text skips
+// reading and expanding it: a repeat load of the solo scene takes a seventh
+// of the time, but the kept trees are most of the heap (~20 MB after the solo
+// scene). The game keeps none: its loads happen behind a loading screen.
+void KeepExpandedFiles(bool keep);
+
 // Builds a scene from the library, staged (no hooks run). Throws SceneLoadError.
 std::unique_ptr<StagedScene> BuildSceneFromLibrary(World& world, const std::string& name);
 // Builds a template asset, kept staged for good (a template is never in play).

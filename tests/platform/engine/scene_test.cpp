@@ -107,7 +107,7 @@ TEST_F(SceneTest, TemplateOverridesMergeFieldsAndChildren) {
   EXPECT_EQ(world.FindObjectsWithTag("Enemy").size(), 2u);
 }
 
-TEST_F(SceneTest, ExpandedTemplatesAreKeptUntilAFileTheyDrawOnChanges) {
+TEST_F(SceneTest, ExpandedTemplatesAreReusedUntilAFileTheyDrawOnChanges) {
   const std::string crate = R"({"name": "Crate", "children": [{"template": "lid", "name": "Lid"}]})";
   const std::string scene = R"({"objects": [{"template": "crate", "name": "A"},
     {"template": "crate", "name": "B", "overrides": {"Lid": {"components": [{"type": "Quiet", "value": 5}]}}}]})";
@@ -118,29 +118,35 @@ TEST_F(SceneTest, ExpandedTemplatesAreKeptUntilAFileTheyDrawOnChanges) {
     w.LoadScene("s");
     return std::vector<int>{w.Find("A/Lid")->GetComponent<Quiet>()->value, w.Find("B/Lid")->GetComponent<Quiet>()->value};
   };
-  world.scenes().AddTemplateJson("lid", lidJson(1));
-  world.scenes().AddTemplateJson("crate", crate);
-  Add("s", scene);
-  EXPECT_EQ(lids(world), (std::vector<int>{1, 5}));
-  EXPECT_EQ(lids(world), (std::vector<int>{1, 5})) << "a second load builds the same objects";
-  world.scenes().AddTemplateJson("lid", lidJson(2));
-  EXPECT_EQ(lids(world), (std::vector<int>{2, 5})) << "a template two levels down changed";
-  {
-    World other;  // the same names, its own texts
-    other.scenes().AddTemplateJson("lid", lidJson(7));
-    other.scenes().AddTemplateJson("crate", crate);
-    other.scenes().AddSceneJson("s", scene);
-    EXPECT_EQ(lids(other), (std::vector<int>{7, 5}));
+  // Kept for the process or only for one load: the same objects either way.
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep ? "kept" : "not kept");
+    KeepExpandedFiles(keep);
+    world.scenes().AddTemplateJson("lid", lidJson(1));
+    world.scenes().AddTemplateJson("crate", crate);
+    Add("s", scene);
+    EXPECT_EQ(lids(world), (std::vector<int>{1, 5}));
+    EXPECT_EQ(lids(world), (std::vector<int>{1, 5})) << "a second load builds the same objects";
+    world.scenes().AddTemplateJson("lid", lidJson(2));
+    EXPECT_EQ(lids(world), (std::vector<int>{2, 5})) << "a template two levels down changed";
+    {
+      World other;  // the same names, its own texts
+      other.scenes().AddTemplateJson("lid", lidJson(7));
+      other.scenes().AddTemplateJson("crate", crate);
+      other.scenes().AddSceneJson("s", scene);
+      EXPECT_EQ(lids(other), (std::vector<int>{7, 5}));
+    }
+    world.scenes().AddTemplateJson("lid", R"({"name": "Lid", "components": [{"type": "Nope"}]})");
+    try {
+      world.LoadScene("s");
+      ADD_FAILURE() << "loaded a broken template";
+    } catch (const SceneLoadError& e) {
+      const std::string msg = e.what();
+      EXPECT_NE(msg.find("templates/lid.json"), std::string::npos) << msg;
+      EXPECT_NE(msg.find("object 'A/Lid', component 'Nope': unknown component type"), std::string::npos) << msg;
+    }
   }
-  world.scenes().AddTemplateJson("lid", R"({"name": "Lid", "components": [{"type": "Nope"}]})");
-  try {
-    world.LoadScene("s");
-    ADD_FAILURE() << "loaded a broken template";
-  } catch (const SceneLoadError& e) {
-    const std::string msg = e.what();
-    EXPECT_NE(msg.find("templates/lid.json"), std::string::npos) << msg;
-    EXPECT_NE(msg.find("object 'A/Lid', component 'Nope': unknown component type"), std::string::npos) << msg;
-  }
+  KeepExpandedFiles(true);
 }
 
 // Nested `n` levels deep: children of children, or arrays in one field.
