@@ -913,14 +913,21 @@ def daily_reward(m, parent):
     return d
 
 
+# The menus' backgrounds let this much of the lit 3D yard behind them through.
+BACKDROP_ALPHA = 0.45
+
+
 def survivors():
     # The loading overlay comes from the start-up scene and lives on (a copy
     # here would take over as the latest and leave two).
     return [{"name": "Prefs", "components": [{"type": "PlayerPrefsManager"}]},
             {"name": "MMDataPersistenceHolder", "template": "MMDataPersistenceHolder"},
             {"name": "SoundManager", "template": "SoundManager"},
-            {"name": "Camera", "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": BG},
-                                              {"type": "AudioListener"}]}]
+            {"name": "Camera", "position": [0, 1.7, 0], "rotation": [6, 0, 0],
+             "components": [{"type": "Camera", "clearFlags": "Skybox", "backgroundColor": BG, "fieldOfView": 55},
+                            {"type": "AudioListener"}]},
+            # the lit yard the see-through backgrounds show
+            {"name": "Backdrop", "template": "menu_backdrop"}]
 
 
 def canvas_root(name):
@@ -934,7 +941,7 @@ def main_menu():
     c = canvas_root("MenuCanvas")
     m = Menu(c)
     bg = full(c, "Background", [1, 1, 1, 1], "gradient_v")
-    bg.comps[1]["color"] = [0.2, 0.24, 0.16, 1]
+    bg.comps[1]["color"] = [0.2, 0.24, 0.16, BACKDROP_ALPHA]
     refs = {}
     # screens in drawing order; the mission map (1) exists before the episode
     # screen names it
@@ -978,7 +985,7 @@ def main_menu():
 
 def weapon_selection():
     c = canvas_root("StoreCanvas")
-    bg = full(c, "Background", [0.2, 0.24, 0.16, 1], "gradient_v")
+    bg = full(c, "Background", [0.2, 0.24, 0.16, BACKDROP_ALPHA], "gradient_v")
     s = full(c, "Store", CLEAR)
     barn = rect(N("TopBar", c), (0.5, 1), (0, -48), (1280, 96))
     coins = panel(barn, "Coins", (1, 0.5), (-150, 0), (250, 56), DARK)
