@@ -322,9 +322,18 @@ explosion = {
          "explodeSounds": ["explosion", "explosion"], "myrotation": [-90, 0, 0], "myaudio": "~"},
     ],
     "children": [
-        burst("Fireball", 0.5, 6, (0.8, 2.2), ([1, 0.6, 0.22, 0.9], [0.6, 0.15, 0.04, 0]), 28, 180, additive=True),
+        burst("Core", 0.14, 0.5, (3.2, 1.6), ([1, 0.95, 0.75, 1], [1, 0.7, 0.3, 0]), 2, 10, additive=True),
+        burst("Fireball", 0.65, 6, (1.1, 3.0), ([1, 0.62, 0.22, 0.95], [0.6, 0.15, 0.04, 0]), 36, 180, additive=True),
         burst("Smoke", 2.2, 2.5, (1.0, 3.4), ([0.24, 0.23, 0.21, 0.85], [0.36, 0.35, 0.33, 0]), 24, 60, gravity=-0.04,
               variation=0.7),
+        # Dust thrown out low along the ground, and a column that keeps rising.
+        burst("DustRing", 1.1, 8, (0.6, 2.6), ([0.62, 0.55, 0.44, 0.7], [0.62, 0.55, 0.44, 0]), 26, 88, gravity=0.05,
+              variation=0.5),
+        dict(burst("Column", 3.2, 1.8, (1.2, 4.2), ([0.2, 0.19, 0.18, 0.7], [0.32, 0.31, 0.3, 0]), 8, 20,
+                   gravity=-0.05, variation=0.5),
+             components=[dict(burst("Column", 3.2, 1.8, (1.2, 4.2), ([0.2, 0.19, 0.18, 0.7], [0.32, 0.31, 0.3, 0]), 8,
+                                    20, gravity=-0.05, variation=0.5)["components"][0],
+                              duration=1.6, emissionRate=12, maxParticles=48)]),
         burst("Sparks", 0.9, 10, (0.07, 0.02), ([1, 0.88, 0.5, 1], [1, 0.4, 0.1, 0]), 30, 75, gravity=1.0),
         {"name": "Flash", "position": [0, 0, 0.6], "components": [
             {"type": "Light", "lightType": "Point", "color": [1, 0.72, 0.38, 1], "intensity": 0, "range": 8},
