@@ -69,7 +69,7 @@ for i, kind in zip(RED_IDS, RED_KINDS):
         "template": "enemy_tactical_" + kind,
         "name": "RedSoldier%d" % i,
         "components": [
-            {"type": "TacticalSoldier", "team": 1, "shooterId": i, "idleBehaviour": "Search"},
+            {"type": "TacticalSoldier", "team": 1, "shooterId": i, "idleBehaviour": "Search", "sightRange": 60},
             {"type": "AIWrapperScript", "isSolo": False},
             {"type": "TDM_EnemyController", "companionID": i},
         ], "overrides": team_colours(RED_COLOUR)}, "Team B (red) soldier of roster place %d in a team deathmatch (%s)." % (i, kind))
@@ -243,7 +243,7 @@ match = {
     "components": [
         {"type": "Canvas", "sortingOrder": 25},
         rect((0, 0), (1, 1)),
-        {"type": "DTMManagerScript", "playerHealth": 300, "healthDivider": 10,
+        {"type": "DTMManagerScript", "playerHealth": 100, "healthDivider": 10,
          "TDMEnemies": ["@tdm_red_%d" % i for i in RED_IDS],
          "companionMembers": ["@tdm_blue_%d" % i if i in BLUE_IDS else None for i in range(5)],
          "teamAT": "~/Counters/Blue/Total", "teamBT": "~/Counters/Red/Total",
