@@ -5,17 +5,16 @@
 namespace eng {
 
 namespace {
-// LOW renders the scene at two thirds of the screen without shadows, its
-// edges smoothed as it is scaled up (the copy to the window is a full-screen
-// pass anyway); MEDIUM at full size with hard shadows from a small map, going
-// straight into the window (a smoothing pass there costs a software renderer
-// about 18 ms of processor time a frame at 1280x720, more than the level
-// can spend); HIGH adds a sharper, longer-reaching shadow map, soft shadow
-// edges, trilinear textures and 4x multisampling.
+// LOW renders the scene at two thirds of the screen without shadows; MEDIUM
+// at full size with hard shadows from a small map; HIGH adds a sharper,
+// longer-reaching shadow map, soft shadow edges, trilinear textures and
+// smoothed edges. The smoothing pass costs a software renderer about 18 ms of
+// processor time a frame at 1280x720 (measured), which LOW and MEDIUM cannot
+// spend; 4x multisampling, which HIGH had before, cost it several times that.
 constexpr QualityProfile kProfiles[QualitySettings::kLevelCount] = {
-    {"LOW", 0.667f, false, 0, 0, false, 0, false, true},
+    {"LOW", 0.667f, false, 0, 0, false, 0, false, false},
     {"MEDIUM", 1.0f, true, 1024, 40, false, 0, false, false},
-    {"HIGH", 1.0f, true, 2048, 60, true, 4, true, false},
+    {"HIGH", 1.0f, true, 2048, 60, true, 0, true, true},
 };
 }  // namespace
 

@@ -142,10 +142,10 @@ TEST_P(QualityTest, LevelsTradeShadowsResolutionAndMultisampling) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, QualityTest,
-                         testing::Values(QualityCase{"low", 0, true, false, 0, 854, true},
+                         testing::Values(QualityCase{"low", 0, true, false, 0, 854, false},
                                          QualityCase{"medium", 1, true, true, 0, 1280, false},
-                                         QualityCase{"high", 2, true, true, 4, 1280, false},
-                                         QualityCase{"high_shadows_switched_off", 2, false, false, 4, 1280, false}),
+                                         QualityCase{"high", 2, true, true, 0, 1280, true},
+                                         QualityCase{"high_shadows_switched_off", 2, false, false, 0, 1280, true}),
                          [](const testing::TestParamInfo<QualityCase>& i) { return std::string(i.param.name); });
 
 TEST_F(FrameTest, LightWithoutShadowsAndFog) {
@@ -463,11 +463,13 @@ TEST(SkyOnlyFrameTest, DrawsStraightIntoTheWindow) {
   world.Step(1 / 60.f);
   renderer->Capture();
   EXPECT_EQ(renderer->lastFrame().msaaSamples, 0);
+  EXPECT_FALSE(renderer->lastFrame().edgeSmoothing);
   EXPECT_EQ(renderer->lastFrame().sceneSize, renderer->screenSize());
   rendertest::AddMesh(world, "Cube", PrimitiveMesh::Cube, {0, 0, 4}, {1, 1, 1}, rendertest::kCubeRed);
   world.Step(1 / 60.f);
   renderer->Capture();
   EXPECT_EQ(renderer->lastFrame().msaaSamples, QualitySettings::Profile(2).msaaSamples);
+  EXPECT_EQ(renderer->lastFrame().edgeSmoothing, QualitySettings::Profile(2).edgeSmoothing);
 }
 
 }  // namespace

@@ -201,7 +201,8 @@ TEST(QualitySettingsTest, LevelsNamesAndTheShadowsSwitch) {
   EXPECT_TRUE(q.current().shadows);
   QualitySettings::SetShadows(false);
   EXPECT_FALSE(q.current().shadows) << "the switch takes shadows away";
-  EXPECT_EQ(q.current().msaaSamples, 4) << "and nothing else";
+  EXPECT_TRUE(q.current().edgeSmoothing) << "and nothing else";
+  EXPECT_EQ(q.current().shadowMapSize, 2048);
 }
 
 }  // namespace
