@@ -164,6 +164,12 @@ int RunWindowed(eng::World& world, const Options& o, Session& session) {
   if (o.touchControls) world.Sys<eng::TouchControls>().visible = true;
   if (!o.screens.empty())
     world.Sys<eng::ScreenRecorder>().Start(o.screens, [r = renderer.get()] { return r->Capture(); });
+  // In a window the expanded scene and template files are dropped after each
+  // load: the loads happen behind the splash or the loading overlay, where
+  // reading a file again goes unseen, and the ~20 MB the kept trees hold is
+  // heap the graphics driver's buffers then reuse. Headless runs (autoplay,
+  // replays, benchmarks) keep them: a load reads each file once.
+  eng::KeepExpandedFiles(false);
   // The scene comes after the window, so its first screens are on record and
   // it lays out on the window's real size.
   StartScene(world, o);
@@ -244,10 +250,6 @@ int RunGame(const Options& given) {
   services.seed = o.seed;
   eng::GameServices::Configure(services);
 
-  // Scene loads happen behind the splash or the loading overlay, where the
-  // few tens of ms of reading a file again go unseen; the expanded files
-  // kept for a faster reload would be most of the game's own heap.
-  eng::KeepExpandedFiles(false);
   eng::World world(o.seed);
   eng::log::Info("assets from ", world.scenes().assetRoot());
   Session session(world, o, *store, journal.get());

@@ -80,9 +80,10 @@ std::vector<std::pair<const ClassInfo*, LoadCheck>>& LoadChecks() {
   return checks;
 }
 
-// Expanded descriptions. Within one load a template is expanded once,
-// however many instances draw on it. Across loads they are kept for the life
-// of the process unless KeepExpandedFiles(false) said otherwise: a scene or a
+// Expanded descriptions. Within one load (with the templates it builds on
+// the way, for references to them) a template is expanded once, however many
+// instances draw on it. Across loads they are kept for the life of the
+// process unless KeepExpandedFiles(false) said otherwise: a scene or a
 // template read again with the same text, and the same text of every template
 // it draws on, is then neither parsed nor expanded again.
 struct Source {
@@ -99,6 +100,7 @@ struct Expansion {
 using ExpansionCache = std::unordered_map<std::string, std::shared_ptr<const Expansion>>;
 struct KeptExpansions {
   bool keep = true;
+  int loads = 0;  // loaders at work (a load builds templates it refers to with loaders of their own)
   ExpansionCache templates, scenes;
 };
 KeptExpansions& Kept() {
@@ -109,7 +111,18 @@ KeptExpansions& Kept() {
 // One load: expands templates, builds staged objects, resolves references.
 class Loader : public LoadContext {
  public:
-  Loader(World& w, std::string file) : world_(w) { where_.file = std::move(file); }
+  Loader(World& w, std::string file) : world_(w) {
+    where_.file = std::move(file);
+    ++Kept().loads;
+  }
+  ~Loader() override {
+    if (--Kept().loads == 0 && !Kept().keep) {
+      Kept().templates.clear();
+      Kept().scenes.clear();
+    }
+  }
+  Loader(const Loader&) = delete;
+  Loader& operator=(const Loader&) = delete;
 
   // ---- reading (each template file once per load)
   struct Read {
@@ -151,7 +164,7 @@ class Loader : public LoadContext {
                         std::to_string(kMaxTemplateChain) + ")");
     const Read& r = ReadTemplate(name);
     if (!r.found) Throw(where_, "unknown template '" + name + "'");
-    ExpansionCache& cache = Kept().keep ? Kept().templates : templates_;
+    ExpansionCache& cache = Kept().templates;
     if (auto it = cache.find(r.file); it != cache.end() && it->second->text == r.text && Current(*it->second)) {
       Uses(name, r, *it->second);
       return it->second;
@@ -437,10 +450,6 @@ class Loader : public LoadContext {
     auto staged = std::make_unique<StagedScene>();
     staged->file = where_.file;
     std::shared_ptr<const Expansion> e = SceneExpansion(text);
-    // The scene's expansion holds copies of all it drew on: unless they are
-    // kept for later loads, the templates' own go before the objects are
-    // built, which is when a load needs the most memory.
-    if (!Kept().keep) templates_.clear();
     try {
       for (const Json& d : e->desc) roots_.push_back(Build(d, nullptr, nullptr));
       ResolveAll();
@@ -479,7 +488,7 @@ class Loader : public LoadContext {
   };
 
   std::shared_ptr<const Expansion> SceneExpansion(const std::string& text) {
-    ExpansionCache& cache = Kept().keep ? Kept().scenes : scenes_;
+    ExpansionCache& cache = Kept().scenes;
     if (auto it = cache.find(where_.file); it != cache.end() && it->second->text == text && Current(*it->second))
       return it->second;
     Json doc = ParseText(where_.file, text);
@@ -532,7 +541,6 @@ class Loader : public LoadContext {
   std::string expanding_;  // names of the objects being expanded, "A/B"
   std::vector<SceneObject*> roots_;
   std::vector<PendingRef> refs_;
-  ExpansionCache templates_, scenes_;  // this load's, when they are not kept
   SceneObject* current_ = nullptr;
   SceneObject* currentTemplateRoot_ = nullptr;
 };

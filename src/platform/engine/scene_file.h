@@ -38,7 +38,8 @@ void AddLoadCheck(const ClassInfo& cls, LoadCheck check);
 // life of the process (the default), so a later load of the same text skips
 // reading and expanding it: a repeat load of the solo scene takes a seventh
 // of the time, but the kept trees are most of the heap (~20 MB after the solo
-// scene). The game keeps none: its loads happen behind a loading screen.
+// scene). When not kept they are dropped once no load is at work (a load
+// shares them with the templates it builds on the way).
 void KeepExpandedFiles(bool keep);
 
 // Builds a scene from the library, staged (no hooks run). Throws SceneLoadError.
