@@ -1,5 +1,8 @@
 #include "core/loading_progress.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/engine/world.h"
 
 namespace core {
@@ -19,10 +22,32 @@ void ShowProgressStep(const ProgressView& view, int i, int steps) {
   if (eng::Text* t = view.percent.get()) t->SetText(std::to_string(i) + "%");
 }
 
+namespace {
+
+// The step due `elapsed` real seconds into a count (steps once it is over).
+int DueStep(double elapsed, float stepSeconds, int steps) {
+  if (steps <= 0 || !(stepSeconds > 0)) return steps;
+  // The clock adds up frame times in binary: 0.03 s after three 10 ms frames
+  // may read 0.0299999; a millionth of a step keeps such a step on time.
+  const double due = std::floor(elapsed / static_cast<double>(stepSeconds) + 1e-6);
+  return due >= static_cast<double>(steps) ? steps : static_cast<int>(std::max(0.0, due));
+}
+
+}  // namespace
+
 eng::Routine RunProgress(ProgressView view, int steps, float stepSeconds) {
-  for (int i = 0; i < steps; ++i) {
-    ShowProgressStep(view, i, steps);
-    co_await eng::WaitRealtime(stepSeconds);
+  const double start = eng::World::Current().time().unscaledTime;
+  int shown = -1;
+  for (;;) {
+    const int due = DueStep(eng::World::Current().time().unscaledTime - start, stepSeconds, steps);
+    // The last step is on show when the count ends, however late the frame.
+    const int show = std::min(due, steps - 1);
+    if (show > shown) {
+      ShowProgressStep(view, show, steps);
+      shown = show;
+    }
+    if (due >= steps) co_return;
+    co_await eng::NextFrame();
   }
 }
 

@@ -3,6 +3,12 @@
 // S steps, one every `stepSeconds` of real time, the short bar i / S, the long
 // bar (i - 5) / 100 from step 16 on, and the percentage i + "%". It never
 // reaches 100: the last step shown is S - 1.
+//
+// The steps are due on the real clock (step i at i * stepSeconds after the
+// count began), not one per frame: a frame longer than a step shows the newest
+// step due and the ones between go unseen, so the count, and what waits for
+// it (the main menu at every start), takes the same time at any frame rate.
+// Headless runs step on the fixed frame time, so they stay reproducible.
 #include <string>
 #include <vector>
 
@@ -22,7 +28,9 @@ struct ProgressView {
 void ResetBars(const ProgressView& view);
 // Shows step i of `steps`.
 void ShowProgressStep(const ProgressView& view, int i, int steps);
-// Counts from 0 to steps - 1.
+// Counts from 0 to steps - 1 and ends steps * stepSeconds of real time after
+// it began (on the first frame at or past that; at once, on the last step,
+// when stepSeconds <= 0; at once, showing nothing, when steps <= 0).
 eng::Routine RunProgress(ProgressView view, int steps, float stepSeconds);
 // A random entry of `tips` into `text` (nothing when there are none).
 void ShowRandomTip(eng::Text* text, const std::vector<std::string>& tips);

@@ -123,6 +123,36 @@ TEST_F(StartupTest, PercentageStopsShortOfAHundredAndTheLongBarWaitsForStepSixte
   EXPECT_LE(s.percents.back(), 98);
 }
 
+// The count runs on the real clock, not on frames: at any frame rate the menu
+// comes in 1 s + S steps + the grace period after the first frame, give or
+// take a frame per wait, and the last step shown is still S - 1.
+TEST_F(StartupTest, LaterStartReachesTheMenuAtTheSameTimeAtAnyFrameRate) {
+  store.SetInt("privacyPanel", 1);
+  struct Case {
+    float dt;
+  } cases[] = {{0.004f}, {1 / 60.f}, {1 / 30.f}, {1 / 15.f}, {0.1f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "frames of " << c.dt << " s");
+    eng::World w(7);
+    w.scenes().AddSceneJson("_MainMenu", R"({ "objects": [ { "name": "MenuRoot" } ] })");
+    w.scenes().AddSceneJson("Startup", "{ \"objects\": [ { \"name\": \"Splash\", \"components\": [ { \"type\": "
+                                       "\"SplashScreenHandlerScript\", \"_LoadingTime\": 0.5, " +
+                                           ProgressFields("Splash") + " } ], " + ProgressObjects() + " } ] }");
+    w.LoadScene("Startup");
+    auto* percent = w.Find("Splash/Percent")->GetComponent<eng::Text>();
+    std::string last;
+    while (w.activeScene().name == "Startup" && w.time().unscaledTime < 30) {
+      w.Step(c.dt);
+      if (w.activeScene().name == "Startup") last = percent->text;
+    }
+    ASSERT_EQ(w.activeScene().name, "_MainMenu");
+    const int steps = std::stoi(last) + 1;
+    const double expected = 1 + steps * 0.01 + 0.5;
+    EXPECT_GE(w.time().unscaledTime, expected - 1e-6);
+    EXPECT_LE(w.time().unscaledTime, expected + 4 * c.dt + 1e-6) << "S = " << steps;
+  }
+}
+
 // ---------------------------------------------------------------- overlay
 
 class OverlayTest : public gametest::GameTest {
@@ -188,6 +218,47 @@ TEST_F(OverlayTest, FinalPercentageCoversSixtyToNinetyNineExclusive) {
   EXPECT_LE(hi, 98);
   EXPECT_LT(lo, 66) << "the step count is drawn over its whole range";
   EXPECT_GT(hi, 92);
+}
+
+// The overlay's count on the real clock: the action comes S steps after the
+// request at any frame rate, the percentage only rises, and the bars show the
+// last step when it does.
+TEST_F(OverlayTest, ActionComesAfterTheStepsOfRealTimeAtAnyFrameRate) {
+  struct Case {
+    float dt;
+  } cases[] = {{0.005f}, {1 / 60.f}, {1 / 30.f}, {0.05f}, {0.25f}};
+  auto* percent = world.Find("Overlay/Percent")->GetComponent<eng::Text>();
+  auto* shortBar = world.Find("Overlay/Short")->GetComponent<eng::Image>();
+  auto* longBar = world.Find("Overlay/Long")->GetComponent<eng::Image>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "frames of " << c.dt << " s");
+    bool done = false;
+    int atAction = -1;
+    const double start = world.time().unscaledTime;
+    double doneAt = -1;
+    overlay->ShowLoading([&] {
+      done = true;
+      doneAt = world.time().unscaledTime;
+      atAction = std::stoi(percent->text);
+    });
+    int previous = std::stoi(percent->text);
+    EXPECT_EQ(previous, 0);
+    while (!done && world.time().unscaledTime < start + 10) {
+      world.Step(c.dt);
+      const int now = std::stoi(percent->text);
+      EXPECT_GE(now, previous);
+      previous = now;
+    }
+    ASSERT_TRUE(done);
+    const int steps = atAction + 1;
+    EXPECT_GE(steps, 60);
+    EXPECT_LE(steps, 99);
+    EXPECT_GE(doneAt - start, steps * 0.01 - 1e-6);
+    EXPECT_LE(doneAt - start, steps * 0.01 + c.dt + 1e-6);
+    EXPECT_NEAR(shortBar->fillAmount, static_cast<float>(steps - 1) / static_cast<float>(steps), 1e-5f);
+    EXPECT_NEAR(longBar->fillAmount, static_cast<float>(steps - 6) / 100, 1e-5f);
+    RunFor(2.5f, 0.05f);  // the overlay hides before the next request
+  }
 }
 
 TEST_F(OverlayTest, SecondRequestWhileCountingPerformsBothActions) {
