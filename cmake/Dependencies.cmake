@@ -6,7 +6,11 @@ find_package(glm REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(Bullet REQUIRED)
-pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# OpenGL: the Khronos header of 3.3 core only (types, enums); the functions
+# come from the window's context at run time (src/platform/render/gl_api.h).
+find_path(GL_COREARB_INCLUDE_DIR GL/glcorearb.h REQUIRED)
+add_library(sortie_gl_headers INTERFACE)
+target_include_directories(sortie_gl_headers SYSTEM INTERFACE ${GL_COREARB_INCLUDE_DIR})
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 find_package(SDL2 REQUIRED)
 find_package(SDL2_mixer QUIET)

@@ -47,7 +47,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The libraries we link are found by dpkg-shlibdeps. SDL2 and SDL2_mixer are
 # opened at run time (platform/render/sdl_library.h), as are the GL and EGL
-# loaders (through epoxy and SDL), so they are named here; the UI font is the
+# loaders (through SDL), so they are named here; the UI font is the
 # system's DejaVu Sans.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/src)

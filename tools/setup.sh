@@ -15,7 +15,7 @@ shift || true
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libbullet-dev librecast-dev libsqlite3-dev
+  libsdl2-dev libsdl2-mixer-dev libgl-dev libbullet-dev librecast-dev libsqlite3-dev
   nlohmann-json3-dev libglm-dev libstb-dev fonts-dejavu-core libcli11-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl1 libegl-mesa0 libgles2 xvfb python3

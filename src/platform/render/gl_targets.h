@@ -1,6 +1,6 @@
 #pragma once
 // Framebuffers of the renderer (private: includes GL).
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.h"
 
 #include <map>
 #include <string>

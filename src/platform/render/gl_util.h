@@ -1,7 +1,7 @@
 #pragma once
 // Small OpenGL helpers for the renderer's own .cpp files (includes GL: never
 // include this from a public header).
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.h"
 
 #include <string>
 

@@ -25,7 +25,8 @@
   X(SDL_GetWindowDisplayIndex) X(SDL_GetCurrentDisplayMode) X(SDL_GetDesktopDisplayMode)                         \
   X(SDL_GetWindowDisplayMode) X(SDL_GL_SetAttribute) X(SDL_GL_CreateContext) X(SDL_GL_DeleteContext)             \
   X(SDL_GL_MakeCurrent) X(SDL_GL_SwapWindow) X(SDL_GL_SetSwapInterval) X(SDL_GL_GetSwapInterval)                 \
-  X(SDL_GL_GetDrawableSize) X(SDL_PollEvent) X(SDL_WaitEventTimeout) X(SDL_PumpEvents)                           \
+  X(SDL_GL_GetDrawableSize) X(SDL_GL_GetProcAddress) X(SDL_PollEvent) X(SDL_WaitEventTimeout)                    \
+  X(SDL_PumpEvents)                                                                                              \
   X(SDL_SetRelativeMouseMode) X(SDL_StartTextInput) X(SDL_StopTextInput) X(SDL_GetKeyName)                       \
   X(SDL_GetNumTouchDevices) X(SDL_GameControllerOpen) X(SDL_GameControllerClose) X(SDL_GameControllerName)       \
   X(SDL_GameControllerGetJoystick) X(SDL_JoystickInstanceID) X(SDL_IsGameController) X(SDL_NumJoysticks)         \
@@ -91,6 +92,7 @@ bool LoadMixer(std::string* error = nullptr);
 #define SDL_GL_SetSwapInterval (::eng::sdl::api.SDL_GL_SetSwapInterval)
 #define SDL_GL_GetSwapInterval (::eng::sdl::api.SDL_GL_GetSwapInterval)
 #define SDL_GL_GetDrawableSize (::eng::sdl::api.SDL_GL_GetDrawableSize)
+#define SDL_GL_GetProcAddress (::eng::sdl::api.SDL_GL_GetProcAddress)
 #define SDL_PollEvent (::eng::sdl::api.SDL_PollEvent)
 #define SDL_WaitEventTimeout (::eng::sdl::api.SDL_WaitEventTimeout)
 #define SDL_PumpEvents (::eng::sdl::api.SDL_PumpEvents)

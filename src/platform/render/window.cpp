@@ -1,7 +1,7 @@
 #include "platform/render/window.h"
 
 #include "platform/render/sdl_library.h"
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.h"
 
 #include "platform/engine/log.h"
 
@@ -52,18 +52,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string* error)
   }
   impl->context = SDL_GL_CreateContext(impl->window);
   if (!impl->context) return fail("cannot create an OpenGL 3.3 core context");
-  if (epoxy_gl_version() < 33) {
-    if (error) *error = "OpenGL 3.3 is needed; the driver offers " + std::to_string(epoxy_gl_version() / 10) + "." +
-                        std::to_string(epoxy_gl_version() % 10);
-    return nullptr;
-  }
+  if (!gl::Load(SDL_GL_GetProcAddress, error)) return nullptr;
   impl->fullscreen = o.fullscreen;
   const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   impl->renderer = r ? r : "";
   std::unique_ptr<Window> w(new Window(std::move(impl)));
   w->SetVsync(o.vsync);
-  log::Info("window: ", w->impl_->driver, ", ", w->impl_->renderer, ", GL ", epoxy_gl_version() / 10, ".",
-            epoxy_gl_version() % 10);
+  log::Info("window: ", w->impl_->driver, ", ", w->impl_->renderer, ", GL ", gl::Version() / 10, ".", gl::Version() % 10);
   return w;
 }
 

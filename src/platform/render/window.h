@@ -1,7 +1,8 @@
 #pragma once
-// The game window and its OpenGL 3.3 core context (SDL2; GL through
-// libepoxy, so GLX and EGL both work, including SDL_VIDEODRIVER=offscreen
-// with no display server). Only engine types here.
+// The game window and its OpenGL 3.3 core context (SDL2; the GL functions
+// come from the context through SDL (platform/render/gl_api.h), so GLX and
+// EGL both work, including SDL_VIDEODRIVER=offscreen with no display
+// server). Only engine types here.
 #include <memory>
 #include <string>
 
