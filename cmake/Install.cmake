@@ -1,6 +1,7 @@
 # Installing the game: `cmake --install build --prefix P` gives
 #   P/bin/sortie                       the game (finds the library through its RUNPATH)
 #   P/lib/sortie/libsortie.so          the engine and game code (private to the game)
+#   P/lib/sortie/libsortie_http.so     the HTTP client, opened on the first http(s) fetch
 #   P/share/sortie/                    scenes, templates, animators, data, sounds
 #   P/share/applications/sortie.desktop and P/share/icons/hicolor/NxN/apps/sortie.png
 # The program looks for its assets in ../share/sortie from its own folder
@@ -10,7 +11,7 @@ include(GNUInstallDirs)
 set(SORTIE_PRIVATE_LIBDIR ${CMAKE_INSTALL_LIBDIR}/sortie)
 
 install(TARGETS sortie RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS sortie_runtime LIBRARY DESTINATION ${SORTIE_PRIVATE_LIBDIR})
+install(TARGETS sortie_runtime sortie_http LIBRARY DESTINATION ${SORTIE_PRIVATE_LIBDIR})
 file(RELATIVE_PATH bin_to_lib /${CMAKE_INSTALL_BINDIR} /${SORTIE_PRIVATE_LIBDIR})
 set_target_properties(sortie PROPERTIES INSTALL_RPATH "$ORIGIN/${bin_to_lib}")
 

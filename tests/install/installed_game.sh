@@ -11,7 +11,7 @@ mkdir -p "$work"
 "$cmake" --install "$build" --prefix "$work/prefix" >/dev/null
 mv "$work/prefix" "$work/moved"
 p="$work/moved"
-for f in bin/sortie share/sortie/scenes/GamePlay.json share/sortie/audio/rifle_shot.wav \
+for f in bin/sortie lib/sortie/libsortie_http.so share/sortie/scenes/GamePlay.json share/sortie/audio/rifle_shot.wav \
          share/applications/sortie.desktop share/icons/hicolor/256x256/apps/sortie.png; do
   [ -e "$p/$f" ] || { echo "not installed: $f"; exit 1; }
 done
@@ -27,4 +27,18 @@ echo "$out" | grep -qx "assets from $p/share/sortie" || {
   exit 1
 }
 echo "$out" | grep '^autoplay: '
+# Without its HTTP module the game still plays; an http fetch fails with the
+# module's file named.
+rm "$p/lib/sortie/libsortie_http.so"
+out=$(cd / && "$p/bin/sortie" --headless --mode 0 --episode 0 --mission 0 --frames 30 --prefs "$work/prefs2.db" \
+  --remote-config http://127.0.0.1:9/config --log-level info 2>&1) || {
+  echo "$out" | tail -20
+  echo "the installed game failed without its HTTP module"
+  exit 1
+}
+echo "$out" | grep -q "remote settings: no answer (cannot open $p/lib/sortie/libsortie_http.so: " || {
+  echo "$out" | grep 'remote settings' || true
+  echo "a fetch without the HTTP module did not name it"
+  exit 1
+}
 rm -rf "$work"
