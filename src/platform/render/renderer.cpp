@@ -20,6 +20,7 @@
 #include "platform/render/material.h"
 #include "platform/render/material_cache.h"
 #include "platform/render/render_registry.h"
+#include "platform/render/scene_still.h"
 #include "platform/render/sprite_atlas.h"
 #include "platform/render/touch_controls.h"
 #include "platform/services/device_app.h"
@@ -83,6 +84,15 @@ struct Renderer::Impl {
   std::uint64_t shownSprites = 0;
   bool shownStill = false;
   std::uint64_t framesShown = 0;
+
+  // The picture of a 3D scene that holds still (a menu's backdrop), before
+  // the UI went over it, and the scene key it shows. It is taken on the
+  // second frame of a still scene, whose shadows were drawn from that scene
+  // too (the map is sampled a frame late), and shown again, with the UI
+  // drawn over it, for as long as the scene stays the same.
+  SceneStill sceneStill;
+  gl::Target backdrop;
+  std::uint64_t backdropKey = 0;
 
   // `exact`: this frame's shadows, not last frame's (pictures).
   // `skipUnchanged`: draw nothing and return false when the frame would
@@ -215,7 +225,12 @@ bool Renderer::Impl::Render(bool exact, bool skipUnchanged) {
   // With no 3D scene on screen, the UI alone decides the picture: the same
   // list of items, the same sprites and the same size show the same pixels
   // (a menu at rest costs no drawing at all).
-  const bool still = sceneHidden && !textureCameras;
+  const int stillRun = sceneStill.Observe(reg, q, screen, !sceneHidden && !textureCameras && view);
+  if (stillRun < 2) backdropKey = 0, backdrop.Release();
+  const bool reuseBackdrop = stillRun >= 2 && backdropKey == sceneStill.key();
+  const bool takeBackdrop = stillRun >= 2 && !reuseBackdrop;
+  // A scene that holds still shows the same pixels too.
+  const bool still = (sceneHidden || stillRun >= 2) && !textureCameras;
   if (skipUnchanged) {
     if (still && shownStill && screen == shownScreen && sprites.version() == shownSprites && drawList.items == shownItems)
       return false;
@@ -231,7 +246,7 @@ bool Renderer::Impl::Render(bool exact, bool skipUnchanged) {
   // edges to smooth and nothing to cast shadows: it goes straight into the
   // window.
   const bool geometry = !reg.meshes().empty() || !reg.lines().empty() || !reg.particles().empty();
-  const gl::ShadowState shadow = (sceneHidden && !textureCameras) || reg.meshes().empty()
+  const gl::ShadowState shadow = (sceneHidden && !textureCameras) || reg.meshes().empty() || reuseBackdrop
                                      ? gl::ShadowState{}
                                      : scene.RenderShadows(reg, view, q, exact, stats);
   ui.SyncAtlas(sprites);
@@ -255,11 +270,12 @@ bool Renderer::Impl::Render(bool exact, bool skipUnchanged) {
   int sw = std::max(1, static_cast<int>(std::lround(screen.x * q.renderScale)));
   int sh = std::max(1, static_cast<int>(std::lround(screen.y * q.renderScale)));
   const bool smooth = q.edgeSmoothing && q.msaaSamples <= 1;
-  const bool direct = sceneHidden || !geometry || (sw == fw && sh == fh && q.msaaSamples <= 1 && !smooth);
+  const bool direct = sceneHidden || reuseBackdrop || !geometry || (sw == fw && sh == fh && q.msaaSamples <= 1 && !smooth);
   if (direct) sw = fw, sh = fh;
   if (direct) {
     sceneTarget.Release();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (reuseBackdrop) gl::BlitColor(backdrop.fbo(), fw, fh, 0, fw, fh);
   } else {
     sceneTarget.Ensure(sw, sh, q.msaaSamples, true);
     glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.fbo());
@@ -268,9 +284,9 @@ bool Renderer::Impl::Render(bool exact, bool skipUnchanged) {
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!reuseBackdrop) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (const Camera* c : cams) {
-    if (!c->targetTexture.empty() || sceneHidden) continue;
+    if (!c->targetTexture.empty() || sceneHidden || reuseBackdrop) continue;
     const Vec4 r = c->rect;
     gl::Viewport vp{static_cast<int>(std::lround(r.x * static_cast<float>(sw))), static_cast<int>(std::lround(r.y * static_cast<float>(sh))),
                     std::max(1, static_cast<int>(std::lround(r.z * static_cast<float>(sw)))),
@@ -292,6 +308,11 @@ bool Renderer::Impl::Render(bool exact, bool skipUnchanged) {
   } else {
     resolveTarget.Release();
   }
+  if (takeBackdrop) {
+    backdrop.Ensure(fw, fh, 0, false);
+    gl::BlitColor(0, fw, fh, backdrop.fbo(), fw, fh);
+    backdropKey = sceneStill.key();
+  }
 
   // The UI (widgets, overlay, touch controls) at full resolution, over it.
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -300,7 +321,7 @@ bool Renderer::Impl::Render(bool exact, bool skipUnchanged) {
                              sceneHidden);
   gl::CheckErrors("frame");
   report = {stats.drawCalls, stats.meshesDrawn, stats.shadowCasters, stats.uiItems, shadow.on, sceneTarget.samples(),
-            Vec2(static_cast<float>(sw), static_cast<float>(sh)), !direct && smooth};
+            Vec2(static_cast<float>(sw), static_cast<float>(sh)), !direct && smooth, reuseBackdrop};
   return true;
 }
 

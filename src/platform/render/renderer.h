@@ -39,6 +39,7 @@ struct FrameReport {
   int msaaSamples = 0;
   Vec2 sceneSize{0, 0};   // pixels the 3D scene rendered at (quality's render scale)
   bool edgeSmoothing = false;  // the scene went to the window through the smoothing pass
+  bool sceneReused = false;    // the 3D scene was the kept picture of a scene holding still
 };
 
 class Renderer {
@@ -50,10 +51,11 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Renders the world as it stands and shows it. A frame that would show
-  // exactly the picture already on screen (no 3D scene in view and the same
-  // UI as last time: a menu at rest) is not drawn again. No more than two
-  // frames are ever queued in the driver.
+  // Renders the world as it stands and shows it. A 3D scene that holds still
+  // (a menu's backdrop) is drawn once and its picture shown again under the
+  // UI. A frame that would show exactly the picture already on screen (the
+  // same scene, or none, and the same UI as last time: a menu at rest) is
+  // not drawn again. No more than two frames are ever queued in the driver.
   void RenderFrame();
   // Handles pending window and device events; false once the window was
   // asked to close (and from then on).

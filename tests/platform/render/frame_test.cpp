@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "platform/render/line_renderer.h"
 #include "platform/render/particle_system.h"
@@ -446,6 +447,117 @@ TEST_F(FrameTest, AnUnchangedMenuIsNotDrawnAgain) {
   EXPECT_EQ(frame(), first + 2);
   EXPECT_EQ(frame(), first + 3);
 }
+
+// A 3D scene that holds still (a menu's backdrop) is drawn once and its
+// picture shown again under the UI: the same pixels as drawing it afresh.
+// Whatever the scene pass reads, changed, draws the scene again; a scene
+// with lines or particles is never taken for still.
+struct StillChange {
+  const char* name;
+  std::function<void(rendertest::TestScene&, World&)> apply;
+};
+void PrintTo(const StillChange& c, std::ostream* os) { *os << c.name; }
+
+class StillSceneTest : public FrameTest, public testing::WithParamInterface<StillChange> {
+ protected:
+  // Steps and draws frames until one shows nothing new (a still scene under
+  // a still UI is then not drawn at all); false if none in `n` frames.
+  bool Settle(int n = 40) {
+    for (int i = 0; i < n; ++i) {
+      const std::uint64_t shown = renderer->framesShown();
+      world.Step(1 / 60.f);
+      renderer->RenderFrame();
+      if (renderer->framesShown() == shown) return true;
+    }
+    return false;
+  }
+};
+
+bool SamePixels(const Pixmap& a, const Pixmap& b, int* differing) {
+  *differing = 0;
+  for (std::size_t i = 0; i < a.pixels.size(); i += 4)
+    for (std::size_t c = 0; c < 3; ++c)
+      if (std::abs(int{a.pixels[i + c]} - int{b.pixels[i + c]}) > 1) {
+        ++*differing;
+        break;
+      }
+  return *differing == 0;
+}
+
+TEST_P(StillSceneTest, KeptPictureMatchesAFreshOneAndAnyChangeDrawsAgain) {
+  const Pixmap fresh = Frame();  // drawn: the scene is new
+  EXPECT_FALSE(renderer->lastFrame().sceneReused);
+  ASSERT_TRUE(Settle());
+  const Pixmap kept = Frame();
+  EXPECT_TRUE(renderer->lastFrame().sceneReused);
+  EXPECT_EQ(renderer->lastFrame().meshesDrawn, 0);
+  ASSERT_EQ(kept.pixels.size(), fresh.pixels.size());
+  int differing = 0;
+  EXPECT_TRUE(SamePixels(kept, fresh, &differing)) << differing << " pixels differ";
+  // The UI changes over the still scene: drawn, over the kept picture.
+  scene.label->GetComponent<Text>()->SetText("SORTIE 43");
+  const std::uint64_t shown = renderer->framesShown();
+  world.Step(1 / 60.f);
+  renderer->RenderFrame();
+  EXPECT_EQ(renderer->framesShown(), shown + 1);
+  EXPECT_TRUE(renderer->lastFrame().sceneReused);
+
+  GetParam().apply(scene, world);
+  world.Step(1 / 60.f);
+  renderer->RenderFrame();
+  EXPECT_EQ(renderer->framesShown(), shown + 2) << "the change is drawn";
+  EXPECT_FALSE(renderer->lastFrame().sceneReused);
+  EXPECT_GT(renderer->lastFrame().meshesDrawn, 0);
+  const std::string name = GetParam().name;
+  if (name == "Particles" || name == "Lines") {
+    EXPECT_FALSE(Settle()) << "never still";
+  } else {
+    ASSERT_TRUE(Settle()) << "still again once it rests";
+    const Pixmap changed = Frame();
+    EXPECT_TRUE(renderer->lastFrame().sceneReused);
+    int after = 0;
+    EXPECT_FALSE(SamePixels(changed, kept, &after)) << "the kept picture is the changed scene's";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StillSceneTest,
+    testing::Values(
+        StillChange{"MeshMoved", [](rendertest::TestScene& s, World&) { s.cube->transform().Translate({0.3f, 0, 0}); }},
+        StillChange{"MeshColour",
+                    [](rendertest::TestScene& s, World&) { s.cube->GetComponent<MeshRenderer>()->color = {0.1f, 0.8f, 0.1f, 1}; }},
+        StillChange{"MeshMaterial",
+                    [](rendertest::TestScene& s, World&) { s.cube->GetComponent<MeshRenderer>()->material = "brick"; }},
+        StillChange{"MeshDisabled", [](rendertest::TestScene& s, World&) { s.pillar->SetActive(false); }},
+        StillChange{"MeshAdded",
+                    [](rendertest::TestScene&, World& w) {
+                      rendertest::AddMesh(w, "Extra", PrimitiveMesh::Sphere, {-0.5f, 0.5f, 1.5f}, {0.8f, 0.8f, 0.8f},
+                                          {0.9f, 0.9f, 0.1f, 1});
+                    }},
+        StillChange{"CameraTurned", [](rendertest::TestScene& s, World&) { s.camera->transform().Rotate({0, 4, 0}); }},
+        StillChange{"CameraFieldOfView", [](rendertest::TestScene& s, World&) { s.camera->fieldOfView = 45; }},
+        StillChange{"SunIntensity", [](rendertest::TestScene& s, World&) { s.sun->intensity = 0.4f; }},
+        StillChange{"SunTurned", [](rendertest::TestScene& s, World&) { s.sun->transform().Rotate({10, 0, 0}); }},
+        StillChange{"Fog",
+                    [](rendertest::TestScene&, World& w) {
+                      auto* env = w.FindObjectOfType<RenderSettings>();
+                      env->fog = true;
+                      env->fogStartDistance = 2;
+                      env->fogEndDistance = 9;
+                    }},
+        StillChange{"Quality", [](rendertest::TestScene&, World& w) { w.Sys<QualitySettings>().SetLevel(0); }},
+        StillChange{"Particles",
+                    [](rendertest::TestScene&, World& w) {
+                      SceneObject* o = w.CreateObject("Sparks");
+                      o->transform().SetPosition({0, 1, 3});
+                      o->AddComponent<ParticleSystem>();
+                    }},
+        StillChange{"Lines",
+                    [](rendertest::TestScene&, World& w) {
+                      auto* l = w.CreateObject("Trail")->AddComponent<LineRenderer>();
+                      l->SetPositions({{-1, 0.5f, 2}, {1, 1.5f, 3}});
+                    }}),
+    [](const testing::TestParamInfo<StillChange>& i) { return std::string(i.param.name); });
 
 // Sky alone (no meshes, lines or particles) has no edges to smooth: even at
 // HIGH it goes straight into the window at full size; one mesh brings the
