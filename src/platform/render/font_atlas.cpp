@@ -1,5 +1,6 @@
 #include "platform/render/font_atlas.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -86,6 +87,7 @@ bool FontAtlas::Build(const std::string& regularPath, const std::string& boldPat
     return false;
   }
   const std::size_t n = codepoints.size();
+  int usedRows = 0;
   for (int f = 0; f < 2; ++f) {
     faces_[f].clear();
     const auto& data = files[boldLoaded_ ? f : 0];
@@ -121,6 +123,7 @@ bool FontAtlas::Build(const std::string& regularPath, const std::string& boldPat
       face.descent = static_cast<float>(-desc) * scale;
       face.lineGap = static_cast<float>(gap) * scale;
       for (std::size_t i = 0; i < n; ++i) {
+        usedRows = std::max(usedRows, static_cast<int>(chars[i].y1));
         float x = 0, y = 0;
         stbtt_aligned_quad q;
         stbtt_GetPackedQuad(chars.data(), width_, height_, static_cast<int>(i), &x, &y, &q, 0);
@@ -133,6 +136,20 @@ bool FontAtlas::Build(const std::string& regularPath, const std::string& boldPat
     }
   }
   stbtt_PackEnd(&pc);
+  // The packer fills rows from the top and the ladder of sizes leaves about
+  // half of them empty: the atlas (and the texture made from it) ends at the
+  // last row in use, with the texture coordinates scaled to the new height.
+  const int rows = std::clamp(usedRows + 1, 1, height_);
+  const float scaleV = static_cast<float>(height_) / static_cast<float>(rows);
+  for (auto& list : faces_)
+    for (FontFace& face : list)
+      for (auto& [codepoint, g] : face.glyphs) {
+        g.v0 *= scaleV;
+        g.v1 *= scaleV;
+      }
+  height_ = rows;
+  coverage_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+  coverage_.shrink_to_fit();
   return true;
 }
 

@@ -133,8 +133,12 @@ const Program& ScenePass::Lit(int shadow, int fog, bool pointLights) {
 
 bool ScenePass::Init(std::string* error) {
   // The plainest variant now, so a shader that does not build fails here
-  // rather than in the middle of play.
+  // rather than in the middle of play; then let go of it: the game's scenes
+  // all have fog, so none draws with it, and a software renderer holds a
+  // megabyte or more for each program it keeps.
   const bool ok = Lit(0, -1, false).ok();
+  lit_[0][0][0] = Program();
+  litTried_[0][0][0] = false;
   depth_ = Program("depth", shaders::kDepthVertex, shaders::kDepthFragment);
   sky_ = Program("sky", shaders::kSkyVertex, shaders::kSkyFragment);
   effect_ = Program("effect", shaders::kEffectVertex, shaders::kEffectFragment);

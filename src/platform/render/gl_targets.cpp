@@ -92,9 +92,14 @@ void BlitColor(GLuint fromFbo, int fw, int fh, GLuint toFbo, int tw, int th) {
   glBindFramebuffer(GL_FRAMEBUFFER, toFbo);
 }
 
-bool EdgeSmoothing::Init() {
-  program_ = Program("edge smoothing", shaders::kBlitVertex, shaders::kFxaaFragment);
-  glGenVertexArrays(1, &vao_);
+bool EdgeSmoothing::Ready() {
+  if (!tried_) {
+    // Built the first time a frame smooths: only HIGH does, and a program a
+    // software renderer holds costs it about a megabyte.
+    tried_ = true;
+    program_ = Program("edge smoothing", shaders::kBlitVertex, shaders::kFxaaFragment);
+    glGenVertexArrays(1, &vao_);
+  }
   return program_.ok();
 }
 
@@ -102,7 +107,8 @@ EdgeSmoothing::~EdgeSmoothing() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
 }
 
-void EdgeSmoothing::Draw(GLuint texture, int width, int height, int toWidth, int toHeight) {
+bool EdgeSmoothing::Draw(GLuint texture, int width, int height, int toWidth, int toHeight) {
+  if (!Ready()) return false;
   glViewport(0, 0, toWidth, toHeight);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
@@ -119,6 +125,7 @@ void EdgeSmoothing::Draw(GLuint texture, int width, int height, int toWidth, int
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
+  return true;
 }
 
 }  // namespace eng::gl

@@ -56,15 +56,18 @@ void BlitColor(GLuint fromFbo, int fw, int fh, GLuint toFbo, int tw, int th);
 // Draws a colour texture into the bound framebuffer with its edges
 // smoothed (scaling it to the viewport): the anti-aliasing of the quality
 // levels without multisampling, which a software renderer cannot afford.
+// The program is built on the first Draw; false (and nothing drawn) when it
+// does not build, which BuildProgram has logged.
 class EdgeSmoothing {
  public:
-  bool Init();
-  void Draw(GLuint texture, int width, int height, int toWidth, int toHeight);
+  bool Draw(GLuint texture, int width, int height, int toWidth, int toHeight);
   ~EdgeSmoothing();
 
  private:
+  bool Ready();
   Program program_;
   GLuint vao_ = 0;
+  bool tried_ = false;
 };
 
 }  // namespace eng::gl

@@ -83,16 +83,24 @@ void UiPass::UploadFonts(const FontAtlas& fonts) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
 }
 
-void UiPass::SyncAtlas(const SpriteAtlas& atlas) {
+void UiPass::SyncAtlas(SpriteAtlas& atlas) {
   if (atlas.version() == atlasVersion_) return;
   atlasVersion_ = atlas.version();
   glBindTexture(GL_TEXTURE_2D, atlasTex_);
-  const Pixmap& img = atlas.image();
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  for (const SpriteAtlas::Upload& u : atlas.TakeUploads()) {
+    const Pixmap& img = u.pixels;
+    if (!atlasSized_) {
+      // The first hand-over is the whole atlas; the texture keeps its size.
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, img.width, img.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      atlasSized_ = true;
+    } else {
+      glTexSubImage2D(GL_TEXTURE_2D, 0, u.x, u.y, img.width, img.height, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels.data());
+    }
+  }
 }
 
 void UiPass::BeginBatch(GLuint tex, const UIDrawItem& item, bool radial) {

@@ -26,8 +26,9 @@ class UiPass {
   bool Init(std::string* error);
   // The font atlas into its texture (until then text draws nothing).
   void UploadFonts(const FontAtlas& fonts);
-  // Uploads the sprite atlas when it changed since the last call.
-  void SyncAtlas(const SpriteAtlas& atlas);
+  // Takes to the texture what the sprite atlas gained since the last call
+  // (the first call: all of it, which frees the atlas's own copy).
+  void SyncAtlas(SpriteAtlas& atlas);
   GLuint atlasTexture() const { return atlasTex_; }
 
   // Looks up camera target textures by name (0: none).
@@ -70,6 +71,7 @@ class UiPass {
   GLuint vao_ = 0, vbo_ = 0;
   GLuint atlasTex_ = 0, fontTex_ = 0;
   std::uint64_t atlasVersion_ = ~0ull;
+  bool atlasSized_ = false;  // the texture holds the whole atlas (later uploads are sprites)
   std::vector<Vertex> vertices_;
   std::vector<Batch> batches_;
   std::unordered_map<std::string, CachedText> textCache_;

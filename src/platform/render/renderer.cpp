@@ -142,10 +142,6 @@ std::unique_ptr<Renderer> Renderer::Create(World& world, const WindowOptions& op
   impl->window->SwapBuffers();
   impl->firstShownAt = DeviceApp::secondsSinceLaunch();
   if (!impl->scene.Init(error) || !impl->ui.Init(error)) return nullptr;
-  if (!impl->edgeSmoothing.Init()) {
-    if (error) *error = "the edge smoothing shader failed to build (see the log)";
-    return nullptr;
-  }
   impl->input = std::make_unique<SdlInput>(world);
   world.Sys<InputSystem>().AddSource(*impl->input);
   // Phones and tablets get the on-screen controls; desktops can switch them on.
@@ -293,10 +289,13 @@ bool Renderer::Impl::Render(bool exact, bool skipUnchanged) {
                     std::max(1, static_cast<int>(std::lround(r.w * static_cast<float>(sh))))};
     scene.DrawCamera(reg, *c, vp, shadow, ui.atlasTexture(), dotUv, whiteUv, stats);
   }
-  if (!direct && smooth) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    edgeSmoothing.Draw(sceneTarget.texture(), sw, sh, fw, fh);
-  } else if (!direct) {
+  // Smoothing takes the scene target into the window; without its program
+  // (it did not build: logged) the plain scaled copy does.
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  const bool smoothed = !direct && smooth && edgeSmoothing.Draw(sceneTarget.texture(), sw, sh, fw, fh);
+  if (direct) {
+    resolveTarget.Release();
+  } else if (!smoothed) {
     GLuint from = sceneTarget.fbo();
     if (sceneTarget.samples() > 1 && (sw != fw || sh != fh)) {
       // Multisampled copies cannot scale: resolve first.
@@ -305,8 +304,6 @@ bool Renderer::Impl::Render(bool exact, bool skipUnchanged) {
       from = resolveTarget.fbo();
     }
     gl::BlitColor(from, sw, sh, 0, fw, fh);
-  } else {
-    resolveTarget.Release();
   }
   if (takeBackdrop) {
     backdrop.Ensure(fw, fh, 0, false);
@@ -321,7 +318,7 @@ bool Renderer::Impl::Render(bool exact, bool skipUnchanged) {
                              sceneHidden);
   gl::CheckErrors("frame");
   report = {stats.drawCalls, stats.meshesDrawn, stats.shadowCasters, stats.uiItems, shadow.on, sceneTarget.samples(),
-            Vec2(static_cast<float>(sw), static_cast<float>(sh)), !direct && smooth, reuseBackdrop};
+            Vec2(static_cast<float>(sw), static_cast<float>(sh)), smoothed, reuseBackdrop};
   return true;
 }
 

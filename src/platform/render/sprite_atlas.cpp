@@ -33,14 +33,20 @@ bool SpriteAtlas::Add(const std::string& name, const Pixmap& img, Vec4 border) {
   }
   if (shelfY_ + h > kSize) return false;
   const int ox = shelfX_ + kPad, oy = shelfY_ + kPad;
-  // Copy with the edge pixels repeated into the padding, so filtering at a
-  // sprite's edge never reads a neighbour.
+  // Into the atlas while it is here; once the texture holds it, into a block
+  // of its own that the next upload places.
+  Pixmap* dst = &image_;
+  int bx = ox, by = oy;
+  if (handedOver_) {
+    pending_.push_back({shelfX_, shelfY_, Pixmap(w, h)});
+    dst = &pending_.back().pixels;
+    bx = by = kPad;
+  }
   for (int y = -kPad; y < img.height + kPad; ++y)
     for (int x = -kPad; x < img.width + kPad; ++x) {
       const int sx = std::clamp(x, 0, img.width - 1), sy = std::clamp(y, 0, img.height - 1);
       const std::uint8_t* src = img.At(sx, sy);
-      std::uint8_t* dst = image_.At(ox + x, oy + y);
-      std::copy(src, src + 4, dst);
+      std::copy(src, src + 4, dst->At(bx + x, by + y));
     }
   shelfX_ += w;
   shelfH_ = std::max(shelfH_, h);
@@ -67,5 +73,17 @@ const SpriteInfo* SpriteAtlas::Find(std::string_view name) const {
 }
 
 std::vector<std::string> SpriteAtlas::Names() const { return order_; }
+
+std::vector<SpriteAtlas::Upload> SpriteAtlas::TakeUploads() {
+  std::vector<Upload> out;
+  if (!handedOver_) {
+    handedOver_ = true;
+    out.push_back({0, 0, std::move(image_)});
+    image_ = Pixmap();
+    return out;
+  }
+  out.swap(pending_);
+  return out;
+}
 
 }  // namespace eng

@@ -3,7 +3,9 @@
 // icons, weapon silhouettes and flags, packed into one RGBA atlas. Shapes
 // and icons are white so a colour tints them; flags carry their colours.
 // Game code names them by the strings in BuiltinSpriteNames(); more can be
-// added at run time with Add (the renderer re-uploads the atlas).
+// added at run time with Add. The renderer takes the pixels to the GPU with
+// TakeUploads, which frees the CPU copy (4 MB the process would otherwise
+// carry for nothing); later additions go up one sprite at a time.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,12 +43,25 @@ class SpriteAtlas {
   bool Has(std::string_view name) const { return Find(name) != nullptr; }
   std::vector<std::string> Names() const;
 
+  // The whole atlas; empty once TakeUploads has handed it over.
   const Pixmap& image() const { return image_; }
-  // Grows with every Add: the renderer re-uploads when it changes.
+  // Grows with every Add: the renderer uploads when it changes.
   std::uint64_t version() const { return version_; }
+
+  // Pixels for the GPU texture at (x, y), rows in the atlas's order.
+  struct Upload {
+    int x = 0, y = 0;
+    Pixmap pixels;
+  };
+  // What the texture lacks: the first call hands over the whole atlas (at
+  // 0, 0) and frees it here; later calls, each sprite added since with its
+  // padding. Sprite positions and sizes stay known either way.
+  std::vector<Upload> TakeUploads();
 
  private:
   Pixmap image_;
+  bool handedOver_ = false;  // image_ went to TakeUploads; Add queues into pending_
+  std::vector<Upload> pending_;
   std::unordered_map<std::string, SpriteInfo> sprites_;
   std::vector<std::string> order_;
   int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;

@@ -8,6 +8,7 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sprite_atlas.h"
 #include "platform/render/touch_controls.h"
 #include "platform/services/quality_settings.h"
 #include "platform/ui/ui_system.h"
@@ -304,6 +305,34 @@ TEST_F(FrameTest, CameraTextureShowsInAUiImageByName) {
   const Pixmap frame = Frame();
   // The image sits at the bottom-right corner, pivot there too.
   EXPECT_TRUE(IsRed(MeanAround(frame, {1280 - 20 - 100, 20 + 100}, 10)));
+}
+
+// The atlas goes to the GPU with the first frame and keeps no pixels of its
+// own after; a sprite added later must still show, and the ones before it
+// must stay as they were.
+TEST_F(FrameTest, ASpriteAddedAfterTheFirstFrameShowsBesideTheOldOnes) {
+  scene.camera->clearFlags = CameraClearFlags::SolidColor;
+  scene.camera->backgroundColor = Color::Black();
+  scene.camera->cullingMask = 0;
+  SceneObject* canvas = world.Find("Canvas");
+  auto* early = UiRect(world, canvas, "Early", {0, 0}, {100, 300}, {120, 120})->AddComponent<eng::Image>();
+  early->sprite = "white";
+  early->color = {0, 1, 0, 1};
+  EXPECT_TRUE(IsGreen(MeanAround(Frame(), {160, 360}, 10)));
+  EXPECT_TRUE(renderer->sprites().image().empty()) << "the texture holds the atlas now";
+
+  Pixmap red(24, 24);
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 24; ++x) {
+      std::uint8_t* p = red.At(x, y);
+      p[0] = p[3] = 255;
+    }
+  ASSERT_TRUE(renderer->sprites().Add("late_red", red));
+  auto* late = UiRect(world, canvas, "Late", {0, 0}, {400, 300}, {120, 120})->AddComponent<eng::Image>();
+  late->sprite = "late_red";
+  const Pixmap frame = Frame();
+  EXPECT_TRUE(IsRed(MeanAround(frame, {460, 360}, 10)));
+  EXPECT_TRUE(IsGreen(MeanAround(frame, {160, 360}, 10)));
 }
 
 struct FillCase {

@@ -115,6 +115,45 @@ TEST(SpriteAtlasTest, NineSliceBordersAddingAndFullness) {
   EXPECT_GT(a.version(), v);
 }
 
+// The renderer takes the pixels to the GPU once and the atlas lets go of
+// them; a sprite added later must still reach the texture, as a block of its
+// own at its packed place with the same edge padding as the rest.
+TEST(SpriteAtlasTest, HandingOverFreesThePixelsAndLaterSpritesComeAsBlocks) {
+  SpriteAtlas a;
+  Pixmap red(4, 3);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 4; ++x) {
+      std::uint8_t* p = red.At(x, y);
+      p[0] = 255, p[3] = 255;
+    }
+  ASSERT_TRUE(a.Add("first", red));
+  std::vector<SpriteAtlas::Upload> up = a.TakeUploads();
+  ASSERT_EQ(up.size(), 1u);
+  EXPECT_EQ(up[0].x, 0);
+  EXPECT_EQ(up[0].pixels.width, SpriteAtlas::kSize);
+  EXPECT_EQ(up[0].pixels.ColorAt(a.Find("first")->x, a.Find("first")->y), Color(1, 0, 0, 1));
+  EXPECT_TRUE(a.image().empty()) << "the atlas keeps no copy once handed over";
+  EXPECT_TRUE(a.TakeUploads().empty()) << "nothing new, nothing to send";
+
+  Pixmap half = red;
+  half.At(3, 2)[3] = 0;  // one see-through corner: not opaque
+  ASSERT_TRUE(a.Add("second", half));
+  up = a.TakeUploads();
+  ASSERT_EQ(up.size(), 1u);
+  const SpriteInfo* s = a.Find("second");
+  ASSERT_NE(s, nullptr);
+  EXPECT_FALSE(s->opaque);
+  EXPECT_GT(s->x, a.Find("first")->x) << "packed beside the first, as before the hand-over";
+  const SpriteAtlas::Upload& b = up[0];
+  EXPECT_EQ(b.pixels.width, 4 + 2 * (s->x - b.x));
+  ASSERT_GT(s->x, b.x);
+  // The block's pixels at the sprite's place, and its padding copies the edge.
+  EXPECT_EQ(b.pixels.ColorAt(s->x - b.x, s->y - b.y), Color(1, 0, 0, 1));
+  EXPECT_EQ(b.pixels.ColorAt(0, 0), Color(1, 0, 0, 1));
+  EXPECT_EQ(b.pixels.ColorAt(b.pixels.width - 1, b.pixels.height - 1).a, 0.0f);
+  EXPECT_TRUE(a.image().empty());
+}
+
 TEST(SpriteAtlasTest, DrawingAnUnknownNameGivesNothing) {
   EXPECT_TRUE(DrawBuiltinSprite("no_such_sprite").empty());
   EXPECT_EQ(Atlas().Find("no_such_sprite"), nullptr);

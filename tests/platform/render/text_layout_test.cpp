@@ -53,6 +53,36 @@ TEST(FontAtlasTest, BakesRegularAndBoldAtEverySize) {
   EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
 }
 
+// The atlas ends at its last row in use (the texture made from it is that
+// much smaller), and every glyph's texture rectangle still lands on its ink.
+TEST(FontAtlasTest, TheAtlasEndsAtItsLastRowAndGlyphsStillFindTheirInk) {
+  const FontAtlas& f = Font();
+  ASSERT_LT(f.height(), 2048);
+  ASSERT_EQ(f.coverage().size(), static_cast<std::size_t>(f.width()) * static_cast<std::size_t>(f.height()));
+  float lowest = 0;
+  for (float size : FontAtlas::kBakedSizes)
+    for (bool bold : {false, true})
+      for (const auto& [cp, g] : f.Face(size, bold).glyphs) {
+        EXPECT_GE(g.v0, 0.0f);
+        EXPECT_LE(g.v1, 1.0f) << cp << " at " << size;
+        lowest = std::max(lowest, g.v1);
+      }
+  EXPECT_GT(lowest * static_cast<float>(f.height()), static_cast<float>(f.height() - 3)) << "no empty rows kept below";
+  for (float size : {12.0f, 42.0f, 84.0f})
+    for (bool bold : {false, true}) {
+      const GlyphInfo& g = *f.Face(size, bold).Find('H');
+      const int x0 = static_cast<int>(g.u0 * static_cast<float>(f.width()));
+      const int x1 = static_cast<int>(g.u1 * static_cast<float>(f.width()));
+      const int y0 = static_cast<int>(g.v0 * static_cast<float>(f.height()));
+      const int y1 = static_cast<int>(g.v1 * static_cast<float>(f.height()));
+      // The bar of the H crosses the middle row from stem to stem.
+      const int mid = (y0 + y1) / 2;
+      int ink = 0;
+      for (int x = x0; x < x1; ++x) ink += f.coverage()[static_cast<std::size_t>(mid * f.width() + x)] > 64;
+      EXPECT_GT(ink * 5, (x1 - x0) * 2) << "H at " << size << (bold ? " bold" : "");
+    }
+}
+
 struct AlignCase {
   TextAnchor anchor;
   int h, v;  // 0 start, 1 centre, 2 end
