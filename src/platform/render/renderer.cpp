@@ -93,6 +93,7 @@ struct Renderer::Impl {
   SceneStill sceneStill;
   gl::Target backdrop;
   std::uint64_t backdropKey = 0;
+  std::uint64_t texturesKey = 0;  // the scene the texture cameras' targets hold
 
   // `exact`: this frame's shadows, not last frame's (pictures).
   // `skipUnchanged`: draw nothing and return false when the frame would
@@ -218,15 +219,21 @@ bool Renderer::Impl::Render(bool exact, bool skipUnchanged) {
   if (sceneHidden) drawList.items.erase(drawList.items.begin(), drawList.items.begin() + static_cast<std::ptrdiff_t>(cover));
   bool textureCameras = false;
   for (const Camera* c : cams) textureCameras = textureCameras || !c->targetTexture.empty();
-  // With no 3D scene on screen, the UI alone decides the picture: the same
-  // list of items, the same sprites and the same size show the same pixels
-  // (a menu at rest costs no drawing at all).
-  const int stillRun = sceneStill.Observe(reg, q, screen, !sceneHidden && !textureCameras && view);
-  if (stillRun < 2) backdropKey = 0, backdrop.Release();
-  const bool reuseBackdrop = stillRun >= 2 && backdropKey == sceneStill.key();
-  const bool takeBackdrop = stillRun >= 2 && !reuseBackdrop;
-  // A scene that holds still shows the same pixels too.
-  const bool still = (sceneHidden || stillRun >= 2) && !textureCameras;
+  // A still scene (see SceneStill) is drawn on its second frame, whose
+  // late-sampled shadow map is then its own, and kept: the window's
+  // picture before the UI goes over it, and what the texture cameras drew
+  // (their textures simply keep it).
+  const int stillRun =
+      sceneStill.Observe(reg, q, screen, view && (!sceneHidden || textureCameras), w.time().timeScale < 0.01f);
+  if (stillRun < 2) backdropKey = texturesKey = 0, backdrop.Release();
+  const std::uint64_t key = sceneStill.key();
+  const bool keepTextures = textureCameras && stillRun >= 2 && texturesKey == key;
+  const bool reuseBackdrop = !sceneHidden && stillRun >= 2 && backdropKey == key;
+  const bool takeBackdrop = !sceneHidden && stillRun >= 2 && !reuseBackdrop;
+  // With no 3D scene on screen, or a still one, the UI alone decides the
+  // picture: the same list of items, the same sprites and the same size
+  // show the same pixels (a menu at rest costs no drawing at all).
+  const bool still = (sceneHidden && !textureCameras) || stillRun >= 2;
   if (skipUnchanged) {
     if (still && shownStill && screen == shownScreen && sprites.version() == shownSprites && drawList.items == shownItems)
       return false;
@@ -242,7 +249,8 @@ bool Renderer::Impl::Render(bool exact, bool skipUnchanged) {
   // edges to smooth and nothing to cast shadows: it goes straight into the
   // window.
   const bool geometry = !reg.meshes().empty() || !reg.lines().empty() || !reg.particles().empty();
-  const gl::ShadowState shadow = (sceneHidden && !textureCameras) || reg.meshes().empty() || reuseBackdrop
+  const bool drawsScene = (!sceneHidden && !reuseBackdrop) || (textureCameras && !keepTextures);
+  const gl::ShadowState shadow = !drawsScene || reg.meshes().empty()
                                      ? gl::ShadowState{}
                                      : scene.RenderShadows(reg, view, q, exact, stats);
   ui.SyncAtlas(sprites);
@@ -252,7 +260,7 @@ bool Renderer::Impl::Render(bool exact, bool skipUnchanged) {
 
   // Cameras that draw into named textures, for UI images to show this frame.
   for (const Camera* c : cams) {
-    if (c->targetTexture.empty()) continue;
+    if (c->targetTexture.empty() || keepTextures) continue;
     gl::Target& t = cameraTargets[c->targetTexture];
     t.Ensure(c->pixelWidth(), c->pixelHeight(), 0, true);
     t.Bind();
@@ -305,10 +313,11 @@ bool Renderer::Impl::Render(bool exact, bool skipUnchanged) {
     }
     gl::BlitColor(from, sw, sh, 0, fw, fh);
   }
+  if (textureCameras && stillRun >= 2) texturesKey = key;
   if (takeBackdrop) {
     backdrop.Ensure(fw, fh, 0, false);
     gl::BlitColor(0, fw, fh, backdrop.fbo(), fw, fh);
-    backdropKey = sceneStill.key();
+    backdropKey = key;
   }
 
   // The UI (widgets, overlay, touch controls) at full resolution, over it.
@@ -318,7 +327,7 @@ bool Renderer::Impl::Render(bool exact, bool skipUnchanged) {
                              sceneHidden);
   gl::CheckErrors("frame");
   report = {stats.drawCalls, stats.meshesDrawn, stats.shadowCasters, stats.uiItems, shadow.on, sceneTarget.samples(),
-            Vec2(static_cast<float>(sw), static_cast<float>(sh)), smoothed, reuseBackdrop};
+            Vec2(static_cast<float>(sw), static_cast<float>(sh)), smoothed, reuseBackdrop || keepTextures};
   return true;
 }
 

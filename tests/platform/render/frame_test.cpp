@@ -538,8 +538,8 @@ TEST_P(StillSceneTest, KeptPictureMatchesAFreshOneAndAnyChangeDrawsAgain) {
   EXPECT_FALSE(renderer->lastFrame().sceneReused);
   EXPECT_GT(renderer->lastFrame().meshesDrawn, 0);
   const std::string name = GetParam().name;
-  if (name == "Particles" || name == "Lines") {
-    EXPECT_FALSE(Settle()) << "never still";
+  if (name == "Particles") {
+    EXPECT_FALSE(Settle()) << "never still while they fly";
   } else {
     ASSERT_TRUE(Settle()) << "still again once it rests";
     const Pixmap changed = Frame();
@@ -579,7 +579,18 @@ INSTANTIATE_TEST_SUITE_P(
                     [](rendertest::TestScene&, World& w) {
                       SceneObject* o = w.CreateObject("Sparks");
                       o->transform().SetPosition({0, 1, 3});
-                      o->AddComponent<ParticleSystem>();
+                      o->AddComponent<ParticleSystem>()->burstCount = 20;
+                    }},
+        StillChange{"TextureCameraAdded",
+                    [](rendertest::TestScene&, World& w) {
+                      SceneObject* mini = w.CreateObject("MinimapCamera");
+                      mini->transform().SetPosition({1.2f, 8, 1.5f});
+                      mini->transform().LookAt({1.2f, 0, 1.5f}, {0, 0, 1});
+                      auto* mc = mini->AddComponent<Camera>();
+                      mc->orthographic = true;
+                      mc->targetTexture = "minimap";
+                      SceneObject* map = UiRect(w, w.Find("Canvas"), "Minimap", {1, 0}, {-20, 20}, {200, 200});
+                      map->AddComponent<Image>()->sprite = "minimap";
                     }},
         StillChange{"Lines",
                     [](rendertest::TestScene&, World& w) {
@@ -587,6 +598,40 @@ INSTANTIATE_TEST_SUITE_P(
                       l->SetPositions({{-1, 0.5f, 2}, {1, 1.5f, 3}});
                     }}),
     [](const testing::TestParamInfo<StillChange>& i) { return std::string(i.param.name); });
+
+// While the game stands still (a paused game's time scale of 1e-5) what
+// moves moves by millionths a frame: that drift keeps the kept picture until
+// it adds up to a millimetre. In play any movement draws again.
+TEST_F(FrameTest, APausedGameKeepsItsPictureThroughInvisibleDrift) {
+  struct Case {
+    const char* name;
+    float timeScale;
+    float stepMetres;
+    int frames;
+    bool drawn;
+  } cases[] = {{"paused, a micrometre a frame for 200 frames", 1e-5f, 1e-6f, 200, false},
+               {"paused, two millimetres at once", 1e-5f, 2e-3f, 1, true},
+               {"paused, the drift adding up past a millimetre", 1e-5f, 1e-5f, 150, true},
+               {"in play, a micrometre", 1, 1e-6f, 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    world.time().timeScale = c.timeScale;
+    std::uint64_t shown = 0;
+    for (int i = 0; i < 40; ++i) {  // settled: a frame that shows nothing new
+      shown = renderer->framesShown();
+      world.Step(1 / 60.f);
+      renderer->RenderFrame();
+      if (renderer->framesShown() == shown) break;
+    }
+    ASSERT_EQ(renderer->framesShown(), shown);
+    for (int i = 0; i < c.frames; ++i) {
+      scene.cube->transform().Translate({c.stepMetres, 0, 0}, Space::World);
+      world.Step(1 / 60.f);
+      renderer->RenderFrame();
+    }
+    EXPECT_EQ(renderer->framesShown() > shown, c.drawn);
+  }
+}
 
 // Sky alone (no meshes, lines or particles) has no edges to smooth: even at
 // HIGH it goes straight into the window at full size; one mesh brings the
