@@ -179,6 +179,7 @@ int RunWindowed(eng::World& world, const Options& o, Session& session) {
   auto last = std::chrono::steady_clock::now();
   bool inPlay = false;
   StartupMilestones milestones;
+  float sceneLoadedAt = -1;
   bool soundOn = false;
   eng::FramePacer pacer(renderer->window().refreshRate(), renderer->window().swapIntervalSet(), o.uncapped);
   while (renderer->PumpEvents() && !eng::DeviceApp::quitRequested() && !limits.Reached(world) && !session.Finished()) {
@@ -193,6 +194,15 @@ int RunWindowed(eng::World& world, const Options& o, Session& session) {
     last = now;
     if (dt > 0.25f) dt = 0.25f;  // a stall (window drag, breakpoint) is not game time
     session.Step(world, dt);
+    // A load frees its file text, parsed trees and staging in pieces all
+    // over the heap, where the allocator keeps them resident; the new
+    // scene's first frame then adds its textures and shader programs on top.
+    // Handing the free pages back in between takes ~8 MB off the windowed
+    // game's peak (measured: 157 -> 149 MB in a mission), for 1-4 ms of the load.
+    if (world.time().sceneLoadTime != sceneLoadedAt) {
+      sceneLoadedAt = world.time().sceneLoadTime;
+      eng::DeviceApp::ReturnFreedMemory();
+    }
     renderer->RenderFrame();
     milestones.AfterFrame(world, *renderer);
     // Sound starts once the first frame is up: opening the audio device can

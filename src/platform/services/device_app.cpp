@@ -3,6 +3,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <chrono>
 #include <fstream>
 #include <iterator>
@@ -65,6 +69,12 @@ double DeviceApp::secondsSinceLaunch() {
   if (startBoot >= 0 && clock_gettime(CLOCK_BOOTTIME, &now) == 0)
     return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9 - startBoot;
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - firstCall).count();
+}
+
+void DeviceApp::ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 }  // namespace eng

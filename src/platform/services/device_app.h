@@ -30,6 +30,11 @@ class DeviceApp {
   // Real seconds since the process started (its start as the system recorded
   // it, so the program's loading counts too); start-up milestones use it.
   static double secondsSinceLaunch();
+
+  // Hands the heap's free pages back to the system (where the allocator
+  // can); the windowed game calls it between a scene load and that scene's
+  // first frame.
+  static void ReturnFreedMemory();
 };
 
 }  // namespace eng
