@@ -16,23 +16,24 @@ const FieldInfo* ClassInfo::FindField(std::string_view n) const {
 }
 
 namespace {
-std::map<std::string, const ClassInfo*, std::less<>>& Registry() {
-  static std::map<std::string, const ClassInfo*, std::less<>> r;
+using ClassGetter = const ClassInfo& (*)();
+std::map<std::string_view, ClassGetter, std::less<>>& Registry() {
+  static std::map<std::string_view, ClassGetter, std::less<>> r;
   return r;
 }
 }  // namespace
 
-void ClassRegistry::Add(const ClassInfo& info) { Registry()[info.name] = &info; }
+void ClassRegistry::Add(std::string_view name, const ClassInfo& (*get)()) { Registry()[name] = get; }
 
 const ClassInfo* ClassRegistry::Find(std::string_view name) {
   auto& r = Registry();
   auto it = r.find(name);
-  return it == r.end() ? nullptr : it->second;
+  return it == r.end() ? nullptr : &it->second();
 }
 
 std::vector<const ClassInfo*> ClassRegistry::All() {
   std::vector<const ClassInfo*> out;
-  for (const auto& [k, v] : Registry()) out.push_back(v);
+  for (const auto& [k, get] : Registry()) out.push_back(&get());
   return out;
 }
 

@@ -88,10 +88,15 @@ class ClassInfo {
   }
 };
 
-// Every registered component class by name.
+// Every registered component class by name. A class is registered at start
+// by its name alone; its ClassInfo (fields, operations, the copies of its
+// bases' lists) is built the first time it is looked up, so a process pays
+// only for the classes its scenes use (building all of them before main was
+// most of a bare start's own work).
 class ClassRegistry {
  public:
-  static void Add(const ClassInfo& info);
+  // `name` is a string literal (kept, not copied); `get` builds the class's info once.
+  static void Add(std::string_view name, const ClassInfo& (*get)());
   static const ClassInfo* Find(std::string_view name);
   static std::vector<const ClassInfo*> All();
 };
@@ -416,17 +421,18 @@ void Fill(ClassInfo& info, const char* name, const ClassInfo* base, std::initial
 #define SORTIE_REGISTER_IMPL(T, NAME, ABSTRACT, ...)                                               \
   static_assert(std::is_base_of_v<T::Super, T>, #T ": SORTIE_COMPONENT names a class it does not derive from"); \
   const ::eng::ClassInfo& T::StaticClass() {                                                       \
-    static const ::eng::ClassInfo info = [] {                                                      \
+    /* Never destroyed: components torn down at exit may still ask for it. */                   \
+    static const ::eng::ClassInfo& info = *new ::eng::ClassInfo([] {                               \
       ::eng::ClassInfo i;                                                                          \
       ::eng::reflect::Fill(i, NAME, &T::Super::StaticClass(), {__VA_ARGS__});                      \
       i.hooks = SORTIE_HOOK_MASK(T);                                                               \
       if constexpr (!ABSTRACT) i.create = [] { return std::unique_ptr<::eng::Component>(new T()); }; \
       return i;                                                                                    \
-    }();                                                                                           \
+    }());                                                                                          \
     return info;                                                                                   \
   }                                                                                                \
   namespace {                                                                                      \
-  [[maybe_unused]] const bool sortie_registered_##T = (::eng::ClassRegistry::Add(T::StaticClass()), true); \
+  [[maybe_unused]] const bool sortie_registered_##T = (::eng::ClassRegistry::Add(NAME, &T::StaticClass), true); \
   }
 
 #define SORTIE_REGISTER(T, ...) SORTIE_REGISTER_IMPL(T, #T, false, __VA_ARGS__)
