@@ -40,9 +40,10 @@ def prefs(work, accepted):
     return path
 
 
-def run(cmd, wall_limit=None, stop_on=None):
+def run(cmd, wall_limit=None, stop_on=None, sample=None):
     """Runs cmd; returns (stderr lines, wall s, cpu s, peak RSS MB, exit status). Stops it
-    after wall_limit seconds or once a line containing stop_on appears."""
+    after wall_limit seconds or once a line containing stop_on appears; calls sample(pid)
+    at every poll while it runs."""
     start = time.monotonic()
     p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env())
     text = b""
@@ -61,6 +62,8 @@ def run(cmd, wall_limit=None, stop_on=None):
         if chunk:
             text += chunk
             lines = text.decode(errors="replace").splitlines()
+        if sample:
+            sample(p.pid)
         if (stop_on and any(stop_on in l for l in lines)) or (wall_limit and time.monotonic() - start > wall_limit):
             p.terminate()
             _, status, usage = os.wait4(p.pid, 0)
@@ -114,9 +117,55 @@ def menu(work):
     print("menu: splash and main menu for %.0f s: %.2f CPU s = %.2f cores" % (wall, cpu, cpu / wall))
 
 
+# Mappings of the graphics driver (Mesa's software renderer: its compiler
+# library, the driver and the GL dispatch), told apart from the game's own.
+DRIVER_FILES = ("libLLVM", "/dri/", "libgallium", "libGL", "libEGL", "libglapi", "libz3", "libdrm", "libgbm")
+
+
+class PeakMemory:
+    """Samples the process's resident memory and keeps the split of its largest sample:
+    file-backed and anonymous pages, each for the graphics driver's libraries and the rest."""
+
+    def __init__(self):
+        self.rss = -1
+        self.split = None
+
+    def __call__(self, pid):
+        try:
+            with open("/proc/%d/smaps_rollup" % pid) as f:
+                rss = next(int(l.split()[1]) for l in f if l.startswith("Rss:"))
+            if rss < self.rss + 1024:  # kB: read the whole map again only when it grew by 1 MB
+                return
+            split = {"driver file": 0, "other file": 0, "driver anon": 0, "anon": 0}
+            driver = False
+            with open("/proc/%d/smaps" % pid) as f:
+                for l in f:
+                    head = l.split(None, 1)[0]
+                    if not head.endswith(":"):  # a mapping: "start-end perms offset dev inode path"
+                        driver = any(d in l for d in DRIVER_FILES)
+                    elif head == "Rss:":
+                        rss_kb = int(l.split()[1])
+                    elif head == "Anonymous:":
+                        anon = int(l.split()[1])
+                        split["driver anon" if driver else "anon"] += anon
+                        split["driver file" if driver else "other file"] += rss_kb - anon
+        except (OSError, StopIteration, ValueError):
+            return  # the process is ending
+        self.rss, self.split = rss, split
+
+
 def memory(work):
-    _, wall, cpu, rss, _ = run([ARGS.sortie, *MISSION, "--frames", "100000", "--prefs", prefs(work, True)], wall_limit=60)
+    peak = PeakMemory()
+    _, wall, cpu, rss, _ = run([ARGS.sortie, *MISSION, "--frames", "100000", "--prefs", prefs(work, True)], wall_limit=60,
+                               sample=peak)
     print("memory: peak resident %.0f MB over a %.0f s windowed mission (%.1f cores)" % (rss, wall, cpu / wall))
+    if peak.split:
+        mb = {k: v / 1024.0 for k, v in peak.split.items()}
+        print("memory at the largest sample (%.0f MB): graphics driver libraries %.0f MB (%.0f of their code and data "
+              "read from disk, %.0f written at load), anonymous %.0f MB (heap, graphics buffers and shader code), "
+              "the game's and other libraries %.0f MB"
+              % (peak.rss / 1024.0, mb["driver file"] + mb["driver anon"], mb["driver file"], mb["driver anon"], mb["anon"],
+                 mb["other file"]))
 
 
 def main():
