@@ -139,10 +139,9 @@ bool ScenePass::Init(std::string* error) {
   const bool ok = Lit(0, -1, false).ok();
   lit_[0][0][0] = Program();
   litTried_[0][0][0] = false;
-  depth_ = Program("depth", shaders::kDepthVertex, shaders::kDepthFragment);
   sky_ = Program("sky", shaders::kSkyVertex, shaders::kSkyFragment);
   effect_ = Program("effect", shaders::kEffectVertex, shaders::kEffectFragment);
-  if (!ok || !depth_.ok() || !sky_.ok() || !effect_.ok()) {
+  if (!ok || !sky_.ok() || !effect_.ok()) {
     if (error) *error = "a scene shader failed to build (see the log)";
     return false;
   }
@@ -285,7 +284,14 @@ ShadowState ScenePass::RenderShadows(const RenderRegistry& reg, const Camera* vi
                                      FrameStats& stats) {
   ShadowState s;
   const Light* sun = reg.sun();
-  if (!q.shadows || !sun || sun->shadows == LightShadows::None || !view || q.shadowMapSize <= 0) {
+  // The shadow pass's program is built with the first shadow: shadows are
+  // off until the player switches them on, and each program a software
+  // renderer keeps costs it about a megabyte.
+  if (q.shadows && !depthTried_) {
+    depthTried_ = true;
+    depth_ = Program("depth", shaders::kDepthVertex, shaders::kDepthFragment);
+  }
+  if (!q.shadows || !sun || sun->shadows == LightShadows::None || !view || q.shadowMapSize <= 0 || !depth_.ok()) {
     shadowStates_[0] = shadowStates_[1] = ShadowState{};
     return s;
   }

@@ -111,6 +111,7 @@ class ScenePass {
   Program lit_[3][4][2];
   bool litTried_[3][4][2] = {};
   Program depth_, sky_, effect_;
+  bool depthTried_ = false;  // depth_ built (or failed, logged) with the first shadow
   GLuint materials_ = 0;  // array texture, one layer per material (plain white first)
   int materialFilter_ = -1;
   bool warnedMaterial_ = false;
