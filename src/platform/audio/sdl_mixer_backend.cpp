@@ -16,6 +16,18 @@ namespace {
 constexpr int kFirstChannels = 32;
 constexpr int kMaxChannels = 256;
 
+// The rate the device mixes at: the highest among the clip files (the
+// game's are all 22,050 Hz), so no sound loses detail, and none is stored
+// larger than it is: SDL_mixer keeps every decoded sound in the device's
+// format, and at 44,100 Hz each would take twice the memory for the same
+// sound. The system converts to the sound card's own rate as it plays.
+int MixRate() {
+  int rate = 0;
+  for (const std::string& name : AudioClips::Available())
+    if (const AudioClip* clip = AudioClips::Get(name)) rate = std::max(rate, clip->frequency());
+  return rate > 0 ? std::clamp(rate, 22050, 48000) : 44100;
+}
+
 int MixVolume(float gain) {
   return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -97,7 +109,9 @@ bool SdlMixerBackend::Open(std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("SDL audio");
   impl_->sdlStarted = true;
   Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) return fail("opening the audio device");
+  // 512 frames at 22,050 Hz are as many milliseconds as 1,024 at 44,100.
+  const int rate = MixRate();
+  if (Mix_OpenAudio(rate, AUDIO_S16SYS, 2, rate <= 24000 ? 512 : 1024) != 0) return fail("opening the audio device");
   impl_->open = true;
   impl_->channels = Mix_AllocateChannels(kFirstChannels);
   impl_->owner.assign(static_cast<std::size_t>(impl_->channels), 0);

@@ -37,6 +37,20 @@ int PlayingChannel() {
 
 }  // namespace
 
+// Decoded sounds are kept in the device's format: a device faster than the
+// clips would store each one larger (twice, for 22,050 Hz clips on a
+// 44,100 Hz device) with nothing more to hear.
+TEST_F(MixerTest, TheDeviceMixesAtTheClipsOwnRate) {
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+  int highest = 0;
+  for (const std::string& name : AudioClips::Available()) highest = std::max(highest, AudioClips::Get(name)->frequency());
+  EXPECT_EQ(rate, highest);
+  EXPECT_EQ(shot->frequency(), rate);
+  EXPECT_EQ(channels, 2);
+}
+
 TEST_F(MixerTest, VoicesFollowTheirParameters) {
   const VoiceId v = mixer.Start(*music, {0.5f, true, false});
   ASSERT_NE(v, 0u);
