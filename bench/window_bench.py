@@ -8,10 +8,15 @@ display is needed) and prints:
     the median of --runs launches;
   - pacing: 300 frames of a story mission, wall time and CPU cores used,
     paced to the display and with --uncapped;
-  - menu: CPU cores the splash and the main menu at rest use;
+  - menu: CPU cores the splash uses until the menu is on screen, and the
+    main menu at rest (no input) for --idle seconds, from 2 s after it came;
   - memory: peak resident memory of a 60 s windowed story mission.
 
-    bench/window_bench.py [--sortie build/apps/sortie/sortie] [--runs 3] [--only startup,pacing,menu,memory]
+Targets: first frame within 0.15 s, a later launch's menu within 3 s, 300
+paced frames in about 5 s on a few cores at most, a menu at rest close to
+no core at all.
+
+    bench/window_bench.py [--sortie build/apps/sortie/sortie] [--runs 3] [--idle 10] [--only startup,pacing,menu,memory]
 """
 import argparse
 import os
@@ -20,9 +25,11 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 MISSION = ["--mode", "0", "--episode", "0", "--mission", "0", "--seed", "1"]
+SETTLE_SECONDS = 2  # after the menu comes on screen, before its rest is measured
 
 
 def env():
@@ -111,10 +118,46 @@ def pacing(work):
               % (label, wall, 300 / wall, cpu, cpu / wall))
 
 
+def cpu_seconds(pid):
+    """User + system processor seconds of a live process, all its threads."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def menu(work):
-    # The splash (about 3 s on a later launch), then the main menu at rest.
-    _, wall, cpu, _, _ = run([ARGS.sortie, "--prefs", prefs(work, True), "--seconds", "15"], wall_limit=40)
-    print("menu: splash and main menu for %.0f s: %.2f CPU s = %.2f cores" % (wall, cpu, cpu / wall))
+    """The splash until the main menu is on screen, then the menu at rest
+    (nobody touching it) for --idle seconds, each as cores busy; the median
+    of --runs launches."""
+    splash, rest = [], []
+    for _ in range(ARGS.runs):
+        cmd = [ARGS.sortie, "--prefs", prefs(work, True), "--log-level", "info", "--seconds", "600"]
+        start = time.monotonic()
+        p = subprocess.Popen(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, env=env())
+        try:
+            seen = False
+            for line in p.stderr:
+                if b"main menu on screen" in line:
+                    seen = True
+                    break
+            if not seen:
+                print("menu: the main menu never came on screen (--log-level info line 'start-up: main menu ...')")
+                return
+            at_menu, cpu_menu = time.monotonic(), cpu_seconds(p.pid)
+            splash.append(cpu_menu / (at_menu - start))
+            # Keep reading the log so the game never blocks on a full pipe.
+            drain = threading.Thread(target=lambda: [None for _ in p.stderr], daemon=True)
+            drain.start()
+            # The menu's panels open and settle first (a second or so).
+            time.sleep(SETTLE_SECONDS)
+            t0, c0 = time.monotonic(), cpu_seconds(p.pid)
+            time.sleep(ARGS.idle)
+            rest.append((cpu_seconds(p.pid) - c0) / (time.monotonic() - t0))
+        finally:
+            p.terminate()
+            p.wait()
+    print("menu (median of %d): splash until the menu %.2f cores; main menu at rest (from %d s after it came, for %.0f s) %.3f cores"
+          % (ARGS.runs, statistics.median(splash), SETTLE_SECONDS, ARGS.idle, statistics.median(rest)))
 
 
 # Mappings of the graphics driver (Mesa's software renderer: its compiler
@@ -170,10 +213,12 @@ def memory(work):
 
 def main():
     global ARGS
-    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--sortie", default=os.path.join(os.path.dirname(__file__), "..", "build", "apps", "sortie", "sortie"))
-    ap.add_argument("--runs", type=int, default=3)
-    ap.add_argument("--only", default="startup,pacing,menu,memory")
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--sortie", default=os.path.join(os.path.dirname(__file__), "..", "build", "apps", "sortie", "sortie"),
+                    help="the game to measure (default build/apps/sortie/sortie)")
+    ap.add_argument("--runs", type=int, default=3, help="launches per start-up and menu figure (default 3)")
+    ap.add_argument("--idle", type=float, default=10, help="seconds the menu is left at rest (default 10)")
+    ap.add_argument("--only", default="startup,pacing,menu,memory", help="comma-separated parts to run (default all)")
     ARGS = ap.parse_args()
     if not os.access(ARGS.sortie, os.X_OK):
         sys.exit("window_bench: no program at %s (build first, or pass --sortie)" % ARGS.sortie)

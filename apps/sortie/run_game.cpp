@@ -181,7 +181,10 @@ int RunWindowed(eng::World& world, const Options& o, Session& session) {
   StartupMilestones milestones;
   float sceneLoadedAt = -1;
   bool soundOn = false;
-  eng::FramePacer pacer(renderer->window().refreshRate(), renderer->window().swapIntervalSet(), o.uncapped);
+  // A picture at rest waits for input between its frames (see FramePacer).
+  eng::FramePacer::Clock clock = eng::FramePacer::SystemClock();
+  clock.waitEvent = [r = renderer.get(), now = clock.now](double until) { r->WaitForEvent(until - now()); };
+  eng::FramePacer pacer(renderer->window().refreshRate(), renderer->window().swapIntervalSet(), o.uncapped, clock);
   while (renderer->PumpEvents() && !eng::DeviceApp::quitRequested() && !limits.Reached(world) && !session.Finished()) {
     // The mouse steers the view (or the jet) while a player is in play and the
     // game runs; menus, pause and result screens get a free cursor (Esc also frees it).
@@ -203,6 +206,7 @@ int RunWindowed(eng::World& world, const Options& o, Session& session) {
       sceneLoadedAt = world.time().sceneLoadTime;
       eng::DeviceApp::ReturnFreedMemory();
     }
+    const std::uint64_t shownBefore = renderer->framesShown();
     renderer->RenderFrame();
     milestones.AfterFrame(world, *renderer);
     // Sound starts once the first frame is up: opening the audio device can
@@ -212,6 +216,8 @@ int RunWindowed(eng::World& world, const Options& o, Session& session) {
       eng::Audio::UseSdlMixer();
     }
     pacer.SetRate(FrameRate(world, renderer->window()));
+    // Play never rests: what moves there must show at once.
+    pacer.NotePicture(renderer->framesShown() != shownBefore, !inPlay || world.time().timeScale < 0.01f);
     pacer.FramePresented();
   }
   eng::Audio::UseSilent();

@@ -13,7 +13,8 @@ FramePacer::Clock FramePacer::SystemClock() {
   return {[] { return std::chrono::duration<double>(C::now().time_since_epoch()).count(); },
           [](double t) {
             std::this_thread::sleep_until(C::time_point(std::chrono::duration_cast<C::duration>(std::chrono::duration<double>(t))));
-          }};
+          },
+          {}};
 }
 
 FramePacer::FramePacer(double refreshHz, bool swapIntervalSet, bool uncapped, Clock clock)
@@ -24,6 +25,17 @@ FramePacer::FramePacer(double refreshHz, bool swapIntervalSet, bool uncapped, Cl
       limiting_(!swapIntervalSet && !uncapped) {}
 
 void FramePacer::SetRate(double hz) { period_ = hz > 0 ? std::max(1.0 / hz, displayPeriod_) : displayPeriod_; }
+
+void FramePacer::NotePicture(bool shownNew, bool mayRest) {
+  if (shownNew || !mayRest || uncapped_) {
+    unchangedSince_ = -1;
+    resting_ = false;
+    return;
+  }
+  const double now = clock_.now();
+  if (unchangedSince_ < 0) unchangedSince_ = now;
+  resting_ = now - unchangedSince_ >= kRestAfter;
+}
 
 void FramePacer::FramePresented() {
   if (uncapped_) return;
@@ -44,6 +56,21 @@ void FramePacer::FramePresented() {
       log::Info("frames: the driver presents without waiting for the display; limited to ",
                 static_cast<int>(1.0 / displayPeriod_ + 0.5), " per second");
     }
+  }
+  if (resting_) {
+    // No sooner than the rate allows (input keeps coming while a mouse
+    // moves), then up to the rest period from this present unless input
+    // ends the wait; the frame after starts the count afresh.
+    deadline_ = std::max(deadline_ + period_, now);
+    if (deadline_ > now) clock_.sleepUntil(deadline_);
+    const double until = now + kRestPeriod;
+    if (until > deadline_) {
+      if (clock_.waitEvent) clock_.waitEvent(until);
+      else clock_.sleepUntil(until);
+    }
+    deadline_ = clock_.now();
+    lastPresent_ = now;
+    return;
   }
   // With a working swap interval the display paces play; a lower rate still
   // needs the sleep, ending a little early so the present that follows

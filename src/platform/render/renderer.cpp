@@ -390,6 +390,10 @@ bool Renderer::PumpEvents() {
   return !m.quit;
 }
 
+void Renderer::WaitForEvent(double seconds) {
+  const int ms = static_cast<int>(seconds * 1000);
+  if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+}
 
 bool Renderer::Screenshot(const std::string& path, std::string* error) { return WritePng(Capture(), path, error); }
 

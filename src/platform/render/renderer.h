@@ -60,6 +60,9 @@ class Renderer {
   // Handles pending window and device events; false once the window was
   // asked to close (and from then on).
   bool PumpEvents();
+  // Sleeps until a window or device event arrives (left for PumpEvents) or
+  // `seconds` have passed.
+  void WaitForEvent(double seconds);
   // Renders a frame without showing it and returns its pixels, top row first.
   Pixmap Capture();
   // Captures a frame and writes it as a PNG.
