@@ -82,6 +82,9 @@ class Transform {
   // The local pose or the parent changed. Costs the same however many
   // descendants there are: they see it through version().
   void MarkDirty();
+  // A parent link was set or cut without MarkDirty (objects made, copied or
+  // taken apart by the world): the remembered versions are stale.
+  static void HierarchyChanged();
   // Brings the cached world pose up to date (parents first).
   void Refresh() const;
 
@@ -100,6 +103,11 @@ class Transform {
   mutable Mat4 world_{1.0f};
   mutable Quat worldRot_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1, 1, 1};
+  // version() and Refresh() as of a moment when no pose or parent link has
+  // changed since (see g_epoch in transform.cpp).
+  mutable std::uint64_t version_ = 0;
+  mutable std::uint64_t versionEpoch_ = 0;
+  mutable std::uint64_t refreshEpoch_ = 0;
 };
 
 }  // namespace eng

@@ -191,6 +191,7 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
   o->scene_ = parent ? parent->scene_ : active_;
   if (parent) {
     o->transform_.parent_ = parent;
+    Transform::HierarchyChanged();
     parent->transform_.children_.push_back(o);
     o->activeInHierarchy_ = parent->activeInHierarchy_;
   } else {
@@ -248,8 +249,10 @@ SceneObject* World::Instantiate(SceneObject& original, SceneObject* parent) {
     o->transform_.localPos_ = src.transform_.localPos_;
     o->transform_.localRot_ = src.transform_.localRot_;
     o->transform_.localScale_ = src.transform_.localScale_;
+    Transform::HierarchyChanged();
     if (dstParent) {
       o->transform_.parent_ = dstParent;
+      Transform::HierarchyChanged();
       dstParent->transform_.children_.push_back(o);
     }
     remap.map[&src] = o;
@@ -272,12 +275,14 @@ SceneObject* World::Instantiate(SceneObject& original, SceneObject* parent) {
     root->transform_.localPos_ = original.transform().position();
     root->transform_.localRot_ = original.transform().rotation();
     root->transform_.localScale_ = original.transform().lossyScale();
+    Transform::HierarchyChanged();
   }
   root->name_ = original.name_ + "(Clone)";
   for (auto& [src, dst] : pairs)
     for (const FieldInfo& f : src->GetClass().fields) f.copy(src, dst, remap);
   if (parent) {
     root->transform_.parent_ = parent;
+    Transform::HierarchyChanged();
     parent->transform_.children_.push_back(root);
     PlaceStaged({root}, parent->scene_ ? *parent->scene_ : *active_);
   } else {
@@ -349,6 +354,7 @@ void World::DestroyNow(SceneObject* obj) {
     auto& sib = p->transform_.children_;
     sib.erase(std::remove(sib.begin(), sib.end(), obj), sib.end());
     obj->transform_.parent_ = nullptr;
+    Transform::HierarchyChanged();
   } else {
     RemoveRoot(obj);
   }

@@ -195,6 +195,43 @@ TEST(TransformTest, CachedWorldPoseAndVersionFollowEveryChangeAboveAndNothingEls
   EXPECT_NEAR(glm::distance(c->transform().position(), Vec3(25, 15, -18)), 0, 1e-3);
 }
 
+// Versions and world poses are remembered between changes (siblings share
+// their ancestors' work); every kind of change that bears on them, a pose
+// above, an object made under one or a copy of a branch, shows at once.
+TEST(TransformTest, RememberedVersionsAndPosesFollowMovesCopiesAndNewChildren) {
+  World world;
+  SceneObject* a = world.CreateObject("a");
+  SceneObject* b = world.CreateObject("b", a);
+  SceneObject* c1 = world.CreateObject("c1", b);
+  SceneObject* c2 = world.CreateObject("c2", b);
+  c1->transform().SetLocalPosition({1, 0, 0});
+  c2->transform().SetLocalPosition({0, 0, 1});
+  const std::uint64_t v1 = c1->transform().version(), v2 = c2->transform().version();
+  EXPECT_NEAR(glm::distance(c2->transform().position(), Vec3(0, 0, 1)), 0, 1e-5);
+
+  a->transform().SetPosition({0, 5, 0});
+  EXPECT_GT(c1->transform().version(), v1);
+  EXPECT_GT(c2->transform().version(), v2);
+  EXPECT_NEAR(glm::distance(c1->transform().position(), Vec3(1, 5, 0)), 0, 1e-5);
+  EXPECT_NEAR(glm::distance(c2->transform().position(), Vec3(0, 5, 1)), 0, 1e-5);
+
+  // A child made under a pose already read stands where its parent is.
+  SceneObject* d = world.CreateObject("d", c1);
+  EXPECT_NEAR(glm::distance(d->transform().position(), Vec3(1, 5, 0)), 0, 1e-5);
+
+  // A copy of the branch, taken out of its parent, keeps the world pose; moving
+  // it leaves the original alone.
+  const std::uint64_t vOriginal = c2->transform().version();
+  SceneObject* copy = world.Instantiate(*b);
+  SceneObject* copyC2 = copy->transform().Find("c2");
+  ASSERT_NE(copyC2, nullptr);
+  EXPECT_NEAR(glm::distance(copyC2->transform().position(), Vec3(0, 5, 1)), 0, 1e-5);
+  copy->transform().SetPosition({10, 0, 0});
+  EXPECT_NEAR(glm::distance(copyC2->transform().position(), Vec3(10, 0, 1)), 0, 1e-5);
+  EXPECT_EQ(c2->transform().version(), vOriginal);
+  EXPECT_NEAR(glm::distance(c2->transform().position(), Vec3(0, 5, 1)), 0, 1e-5);
+}
+
 TEST(ComponentLookupTest, GetComponentFindsSubclassesAndOtherBasesButNotTheOtherWay) {
   World world;
   SceneObject* root = world.CreateObject("root");
