@@ -13,12 +13,24 @@ constexpr int kSlotUpdate = 0, kSlotLate = 1, kSlotFixed = 2;
 constexpr unsigned kSlotBits[3] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate};
 // Systems run over a copy of the list: a hook they call (a UI click handler,
 // say) may create another system, which would otherwise invalidate the loop.
-std::vector<WorldSystem*> SystemsSnapshot(const std::vector<std::unique_ptr<WorldSystem>>& systems) {
-  std::vector<WorldSystem*> out;
-  out.reserve(systems.size());
-  for (const auto& s : systems) out.push_back(s.get());
-  return out;
-}
+// The copy lives on the stack (a world has a dozen or so systems), so the
+// four passes of every frame allocate nothing.
+class SystemsSnapshot {
+ public:
+  explicit SystemsSnapshot(const std::vector<std::unique_ptr<WorldSystem>>& systems) : n_(systems.size()) {
+    if (n_ > kInline) heap_.resize(n_);
+    WorldSystem** out = begin();
+    for (std::size_t i = 0; i < n_; ++i) out[i] = systems[i].get();
+  }
+  WorldSystem** begin() { return n_ > kInline ? heap_.data() : inline_; }
+  WorldSystem** end() { return begin() + n_; }
+
+ private:
+  static constexpr std::size_t kInline = 32;
+  std::size_t n_;
+  WorldSystem* inline_[kInline];
+  std::vector<WorldSystem*> heap_;
+};
 }  // namespace
 
 World::Busy::Busy(World& w) : world(w) { ++world.busy_; }

@@ -504,7 +504,9 @@ void NavigationSystem::Simulate(float dt) {
 
   // Before the step: place newcomers, follow objects moved by other code and
   // hand over changed parameters.
-  for (NavMeshAgent* a : std::vector<NavMeshAgent*>(d.agents)) {
+  // Nothing here runs game code, so no agent comes or goes during the loop.
+  for (std::size_t i = 0; i < d.agents.size(); ++i) {
+    NavMeshAgent* a = d.agents[i];
     if (a->placement_ != P::OnMesh) {
       EnsurePlaced(*a);
       continue;
