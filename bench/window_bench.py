@@ -10,13 +10,16 @@ display is needed) and prints:
     paced to the display and with --uncapped;
   - menu: CPU cores the splash uses until the menu is on screen, and the
     main menu at rest (no input) for --idle seconds, from 2 s after it came;
+  - timeline (only when asked: --only timeline): cores busy in each half
+    second of a windowed autoplay mission, its pause and result screens among
+    them;
   - memory: peak resident memory of a 60 s windowed story mission.
 
 Targets: first frame within 0.15 s, a later launch's menu within 3 s, 300
 paced frames in about 5 s on a few cores at most, a menu at rest close to
 no core at all.
 
-    bench/window_bench.py [--sortie build/apps/sortie/sortie] [--runs 3] [--idle 10] [--only startup,pacing,menu,memory]
+    bench/window_bench.py [--sortie build/apps/sortie/sortie] [--runs 3] [--idle 10] [--only startup,pacing,menu,timeline,memory]
 """
 import argparse
 import os
@@ -197,6 +200,25 @@ class PeakMemory:
         self.rss, self.split = rss, split
 
 
+def timeline(work):
+    """Cores busy in each half second of a windowed autoplay mission: the bot
+    opens the pause screen (and its settings) about 2 s in for a few
+    seconds, plays, and the victory banner and result screens follow."""
+    p = subprocess.Popen([ARGS.sortie, "--autoplay", *MISSION, "--prefs", prefs(work, True)],
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env())
+    start, last, shown = time.monotonic(), 0.0, []
+    while p.poll() is None:
+        time.sleep(0.5)
+        try:
+            now = cpu_seconds(p.pid)
+        except (FileNotFoundError, ProcessLookupError):
+            break
+        shown.append("%.1f" % ((now - last) / 0.5))
+        last = now
+    p.wait()
+    print("timeline (cores each 0.5 s of a windowed autoplay mission, %.0f s): %s" % (time.monotonic() - start, " ".join(shown)))
+
+
 def memory(work):
     peak = PeakMemory()
     _, wall, cpu, rss, _ = run([ARGS.sortie, *MISSION, "--frames", "100000", "--prefs", prefs(work, True)], wall_limit=60,
@@ -225,7 +247,7 @@ def main():
     work = tempfile.mkdtemp(prefix="sortie-window-bench-")
     try:
         for part in ARGS.only.split(","):
-            {"startup": startup, "pacing": pacing, "menu": menu, "memory": memory}[part](work)
+            {"startup": startup, "pacing": pacing, "menu": menu, "timeline": timeline, "memory": memory}[part](work)
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
