@@ -33,8 +33,10 @@ bool SpriteAtlas::Add(const std::string& name, const Pixmap& img, Vec4 border) {
   }
   if (shelfY_ + h > kSize) return false;
   const int ox = shelfX_ + kPad, oy = shelfY_ + kPad;
-  // Into the atlas while it is here; once the texture holds it, into a block
-  // of its own that the next upload places.
+  // Copy with the edge pixels repeated into the padding, so filtering at a
+  // sprite's edge never reads a neighbour: into the atlas while it is here;
+  // once the texture holds it, into a block of its own that the next upload
+  // places.
   Pixmap* dst = &image_;
   int bx = ox, by = oy;
   if (handedOver_) {
