@@ -1,23 +1,11 @@
 #include "platform/engine/math.h"
 
-#include <bit>
-#include <cstdint>
-
 namespace eng {
 
-namespace {
-// angleAxis without the sine and cosine for an angle of exactly +0 (most
-// calls turn about one axis): the very quaternion it would give, bit for bit.
-Quat AxisTurn(float deg, const Vec3& axis) {
-  if (std::bit_cast<std::uint32_t>(deg) == 0) return Quat(1, 0, 0, 0);
-  return glm::angleAxis(deg * kDeg2Rad, axis);
-}
-}  // namespace
-
 Quat EulerDeg(float x, float y, float z) {
-  const Quat qy = AxisTurn(y, Vec3(0, 1, 0));
-  const Quat qx = AxisTurn(x, Vec3(1, 0, 0));
-  const Quat qz = AxisTurn(z, Vec3(0, 0, 1));
+  const Quat qy = glm::angleAxis(y * kDeg2Rad, Vec3(0, 1, 0));
+  const Quat qx = glm::angleAxis(x * kDeg2Rad, Vec3(1, 0, 0));
+  const Quat qz = glm::angleAxis(z * kDeg2Rad, Vec3(0, 0, 1));
   return qy * qx * qz;
 }
 

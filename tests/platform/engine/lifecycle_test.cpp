@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <random>
 
 #include "test_components.h"
@@ -231,22 +230,6 @@ TEST(TransformTest, RememberedVersionsAndPosesFollowMovesCopiesAndNewChildren) {
   EXPECT_NEAR(glm::distance(copyC2->transform().position(), Vec3(10, 0, 1)), 0, 1e-5);
   EXPECT_EQ(c2->transform().version(), vOriginal);
   EXPECT_NEAR(glm::distance(c2->transform().position(), Vec3(0, 5, 1)), 0, 1e-5);
-}
-
-// Angles of exactly zero skip the trigonometry; the turns are the same bits
-// as the three rotations multiplied out, negative zero and small angles too.
-TEST(TransformTest, EulerTurnsAreTheRotationsAboutYThenXThenZBitForBit) {
-  auto reference = [](float x, float y, float z) {
-    return glm::angleAxis(y * kDeg2Rad, Vec3(0, 1, 0)) * glm::angleAxis(x * kDeg2Rad, Vec3(1, 0, 0)) *
-           glm::angleAxis(z * kDeg2Rad, Vec3(0, 0, 1));
-  };
-  const Vec3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 200, 0}, {0, 0, -45}, {-0.0f, 90, 0}, {1e-30f, 0, -0.0f},
-                        {30, 200, 10}, {0, -0.0f, 180}};
-  for (const Vec3& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.z);
-    const Quat got = EulerDeg(c.x, c.y, c.z), want = reference(c.x, c.y, c.z);
-    EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0);
-  }
 }
 
 TEST(ComponentLookupTest, GetComponentFindsSubclassesAndOtherBasesButNotTheOtherWay) {
