@@ -27,7 +27,7 @@ void Read(const eng::DataNode& doc, std::vector<WeaponEntry>& entries) {
     if (!j.Has("id")) j.Fail("has no id");
     WeaponEntry e;
     e.id = j.Int("id", 0);
-    const eng::DataNode entry(j.json(), j.file(), j.path() + " (id " + std::to_string(e.id) + ")");
+    const eng::DataNode entry(j.value(), j.file(), j.path() + " (id " + std::to_string(e.id) + ")");
     if (e.id < 0 || e.id >= WeaponCatalogue::kWeaponCount)
       entry.Fail("id outside 0.." + std::to_string(WeaponCatalogue::kWeaponCount - 1));
     for (const WeaponEntry& other : entries)
@@ -59,8 +59,8 @@ void Read(const eng::DataNode& doc, std::vector<WeaponEntry>& entries) {
 WeaponCatalogue WeaponCatalogue::FromText(const std::string& text, const std::string& file) {
   WeaponCatalogue cat;
   try {
-    const eng::Json doc = eng::ParseData(file, text);
-    Read(eng::DataNode(doc, file, ""), cat.entries_);
+    const eng::DataDocument doc = eng::ParseData(file, text);
+    Read(eng::DataNode(doc.root(), file, ""), cat.entries_);
   } catch (const eng::DataError& e) {
     throw CatalogueError(e.what());
   }

@@ -23,11 +23,12 @@ class ThrowingContext : public LoadContext {
   [[noreturn]] void Fail(const std::string& what) override { throw std::runtime_error(what); }
 };
 
-Json ValueJson(const Vec4& v, int size) {
-  if (size == 1) return Json(v.x);
-  Json a = Json::array();
-  for (int i = 0; i < size; ++i) a.push_back(v[i]);
-  return a;
+// The animated value as a field reads it from a file: a number, or an array
+// of `size` numbers kept in `items`.
+DataValue FieldValue(const Vec4& v, int size, DataValue (&items)[4]) {
+  if (size == 1) return DataValue::Float(v.x);
+  for (int i = 0; i < size; ++i) items[i] = DataValue::Float(v[i]);
+  return DataValue::Array(items, static_cast<std::size_t>(size));
 }
 
 }  // namespace
@@ -310,7 +311,8 @@ void Animation::Apply(const std::vector<Accum>& acc) {
       case CurveTarget::Field: {
         ThrowingContext ctx;
         try {
-          a.field->load(a.component, ValueJson(v, a.size), ctx);
+          DataValue items[4];
+          a.field->load(a.component, FieldValue(v, a.size, items), ctx);
         } catch (const std::exception& e) {
           log::Warn("animation on '", gameObject().Path(), "': cannot set ", a.component->GetClass().name, ".",
                     a.field->name, ": ", e.what());

@@ -33,13 +33,13 @@ void ReadTarget(const DataNode& j, AnimationCurve& c) {
 
 Vec4 ReadValue(const DataNode& v, int& size) {
   Vec4 out(0);
-  if (v.json().is_number()) {
+  if (v.value().is_number()) {
     if (size == 0) size = 1;
     if (size != 1) v.Fail("expected " + std::to_string(size) + " values per key");
     out.x = v.AsNumber();
     return out;
   }
-  if (!v.json().is_array() || v.json().empty() || v.json().size() > 4) v.Fail("a key's value is a number or 2 to 4 numbers");
+  if (!v.value().is_array() || v.value().empty() || v.value().size() > 4) v.Fail("a key's value is a number or 2 to 4 numbers");
   const int n = static_cast<int>(v.Size());
   if (size == 0) size = n;
   if (size != n) v.Fail("expected " + std::to_string(size) + " values per key");
@@ -52,16 +52,16 @@ AnimationCurve ReadCurve(const DataNode& j) {
   AnimationCurve c;
   if (j.Has("path")) c.path = j.String("path");
   ReadTarget(j, c);
-  if (!j.Has("keys") || !j.json()["keys"].is_array() || j.json()["keys"].empty()) j.Fail("a curve needs \"keys\"");
+  if (!j.Has("keys") || !j.value().at("keys").is_array() || j.value().at("keys").empty()) j.Fail("a curve needs \"keys\"");
   const DataNode keys = j.Member("keys");
   for (std::size_t i = 0; i < keys.Size(); ++i) {
     const DataNode k = keys.At(i);
     float t = 0;
     int valueAt = -1;
-    if (k.json().is_array() && k.json().size() == 2 && k.json()[0].is_number()) {
+    if (k.value().is_array() && k.value().size() == 2 && k.value()[0].is_number()) {
       t = k.At(0).AsNumber();
       valueAt = 1;
-    } else if (k.json().is_object() && k.Has("time") && k.Has("value")) {
+    } else if (k.value().is_object() && k.Has("time") && k.Has("value")) {
       k.Keys({"time", "value"});
       t = k.Number("time", 0);
     } else {
@@ -99,7 +99,7 @@ Vec4 AnimationCurve::Sample(float t) const {
   return values[lo] + (values[hi] - values[lo]) * k;
 }
 
-std::shared_ptr<const AnimationClip> AnimationClip::FromJson(const std::string& name, const Json& json,
+std::shared_ptr<const AnimationClip> AnimationClip::FromJson(const std::string& name, const DataValue& json,
                                                              const std::string& file) {
   const DataNode doc(json, DataLabel(file, "clip", name), "");
   doc.Keys({"name", "length", "wrapMode", "curves", "events"});
@@ -120,22 +120,23 @@ std::shared_ptr<const AnimationClip> AnimationClip::FromJson(const std::string& 
 
 std::shared_ptr<const AnimationClip> AnimationClip::FromText(const std::string& name, const std::string& text,
                                                              const std::string& file) {
-  return FromJson(name, ParseData(DataLabel(file, "clip", name), text), file);
+  return FromJson(name, ParseData(DataLabel(file, "clip", name), text).root(), file);
 }
 
 }  // namespace eng
 
-void eng::reflect::Codec<eng::ClipSource>::Load(eng::ClipSource& v, const eng::Json& j, eng::LoadContext& ctx) {
+void eng::reflect::Codec<eng::ClipSource>::Load(eng::ClipSource& v, const eng::DataValue& j, eng::LoadContext& ctx) {
   v = {};
   if (j.is_string()) {
-    v.asset = j.get<std::string>();
+    v.asset = std::string(j.str());
     if (v.asset.empty()) ctx.Fail("a clip asset name is not empty");
     return;
   }
   if (!j.is_object()) TypeError(ctx, "a clip asset name or an inline clip object", j);
-  if (!j.contains("name") || !j["name"].is_string()) ctx.Fail("an inline clip needs a \"name\"");
+  const DataValue* name = j.find("name");
+  if (!name || !name->is_string()) ctx.Fail("an inline clip needs a \"name\"");
   try {
-    v.clip = AnimationClip::FromJson(j["name"].get<std::string>(), j);
+    v.clip = AnimationClip::FromJson(std::string(name->str()), j);
   } catch (const AnimationDataError& e) {
     ctx.Fail(e.what());
   }

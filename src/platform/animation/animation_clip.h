@@ -51,7 +51,7 @@ struct AnimationClip {
   std::vector<ClipEvent> events;
 
   // Throws AnimationDataError naming the file (when given), the clip and the place in it.
-  static std::shared_ptr<const AnimationClip> FromJson(const std::string& name, const Json& doc,
+  static std::shared_ptr<const AnimationClip> FromJson(const std::string& name, const DataValue& doc,
                                                        const std::string& file = {});
   static std::shared_ptr<const AnimationClip> FromText(const std::string& name, const std::string& text,
                                                        const std::string& file = {});
@@ -70,6 +70,6 @@ WrapMode ParseWrapMode(const std::string& s, const std::string& where);
 
 template <>
 struct eng::reflect::Codec<eng::ClipSource> {
-  static void Load(eng::ClipSource& v, const eng::Json& j, eng::LoadContext& ctx);
+  static void Load(eng::ClipSource& v, const eng::DataValue& j, eng::LoadContext& ctx);
   static void Remap(eng::ClipSource&, const eng::Remapper&) {}
 };

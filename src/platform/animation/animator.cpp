@@ -262,9 +262,12 @@ void Animator::RunIKPass() {
 
 }  // namespace eng
 
-void eng::reflect::Codec<eng::AnimatorUpdateMode>::Load(eng::AnimatorUpdateMode& v, const eng::Json& j,
+void eng::reflect::Codec<eng::AnimatorUpdateMode>::Load(eng::AnimatorUpdateMode& v, const eng::DataValue& j,
                                                         eng::LoadContext& ctx) {
-  if (j == "Normal" || j == 0) v = AnimatorUpdateMode::Normal;
-  else if (j == "UnscaledTime" || j == 1) v = AnimatorUpdateMode::UnscaledTime;
+  auto is = [&j](std::string_view name, double number) {
+    return j.is_string() ? j.str() == name : j.is_number() && j.number() == number;
+  };
+  if (is("Normal", 0)) v = AnimatorUpdateMode::Normal;
+  else if (is("UnscaledTime", 1)) v = AnimatorUpdateMode::UnscaledTime;
   else TypeError(ctx, "\"Normal\" or \"UnscaledTime\"", j);
 }

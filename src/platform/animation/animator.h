@@ -142,6 +142,6 @@ class Animator : public Component {
 
 template <>
 struct eng::reflect::Codec<eng::AnimatorUpdateMode> {
-  static void Load(eng::AnimatorUpdateMode& v, const eng::Json& j, eng::LoadContext& ctx);
+  static void Load(eng::AnimatorUpdateMode& v, const eng::DataValue& j, eng::LoadContext& ctx);
   static void Remap(eng::AnimatorUpdateMode&, const eng::Remapper&) {}
 };

@@ -41,7 +41,7 @@ class Reader {
   void Read(const DataNode& doc) {
     doc.Keys({"parameters", "states", "anyState", "defaultState"});
     if (doc.Has("parameters")) ReadParameters(doc.Member("parameters"));
-    if (!doc.Has("states") || !doc.json()["states"].is_array() || doc.json()["states"].empty())
+    if (!doc.Has("states") || !doc.value().at("states").is_array() || doc.value().at("states").empty())
       doc.Fail("needs \"states\": [ ... ] with at least one state");
     const DataNode states = doc.Member("states");
     // Names first, so transitions may point forward.
@@ -53,7 +53,7 @@ class Reader {
     }
     for (std::size_t i = 0; i < states.Size(); ++i) {
       const DataNode j = states.At(i);
-      ReadState(DataNode(j.json(), j.file(), states.path() + "['" + c_.states[i].name + "']"), c_.states[i]);
+      ReadState(DataNode(j.value(), j.file(), states.path() + "['" + c_.states[i].name + "']"), c_.states[i]);
     }
     if (doc.Has("anyState")) c_.anyStateTransitions = ReadTransitions(doc.Member("anyState"), true);
     if (doc.Has("defaultState")) {
@@ -161,7 +161,7 @@ int AnimatorController::FindParameter(std::string_view paramName) const {
   return -1;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const std::string& name, const Json& doc,
+std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const std::string& name, const DataValue& doc,
                                                                        const std::string& file) {
   auto c = std::make_shared<AnimatorController>();
   c->name = name;
@@ -171,7 +171,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::FromJson(const std
 
 std::shared_ptr<const AnimatorController> AnimatorController::FromText(const std::string& name, const std::string& text,
                                                                        const std::string& file) {
-  return FromJson(name, ParseData(DataLabel(file, "animator", name), text), file);
+  return FromJson(name, ParseData(DataLabel(file, "animator", name), text).root(), file);
 }
 
 }  // namespace eng

@@ -84,7 +84,7 @@ class AnimatorController {
   int FindParameter(std::string_view paramName) const;
 
   // Throws AnimationDataError naming the file (when given), the controller and the place in it.
-  static std::shared_ptr<const AnimatorController> FromJson(const std::string& name, const Json& doc,
+  static std::shared_ptr<const AnimatorController> FromJson(const std::string& name, const DataValue& doc,
                                                             const std::string& file = {});
   static std::shared_ptr<const AnimatorController> FromText(const std::string& name, const std::string& text,
                                                             const std::string& file = {});

@@ -124,9 +124,9 @@ std::optional<Ease> ParseEase(std::string_view name) {
 
 }  // namespace eng
 
-void eng::reflect::Codec<eng::Ease>::Load(eng::Ease& v, const eng::Json& j, eng::LoadContext& ctx) {
+void eng::reflect::Codec<eng::Ease>::Load(eng::Ease& v, const eng::DataValue& j, eng::LoadContext& ctx) {
   if (j.is_string()) {
-    if (auto e = ParseEase(j.get<std::string>())) {
+    if (auto e = ParseEase(j.str())) {
       v = *e;
       return;
     }

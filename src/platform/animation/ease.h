@@ -35,6 +35,6 @@ std::optional<Ease> ParseEase(std::string_view name);
 
 template <>
 struct eng::reflect::Codec<eng::Ease> {
-  static void Load(eng::Ease& v, const eng::Json& j, eng::LoadContext& ctx);
+  static void Load(eng::Ease& v, const eng::DataValue& j, eng::LoadContext& ctx);
   static void Remap(eng::Ease&, const eng::Remapper&) {}
 };

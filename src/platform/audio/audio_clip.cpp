@@ -102,13 +102,13 @@ std::vector<std::string> AudioClips::Available() {
   return {names.begin(), names.end()};
 }
 
-void reflect::Codec<AudioClip*>::Load(AudioClip*& v, const Json& j, LoadContext& ctx) {
+void reflect::Codec<AudioClip*>::Load(AudioClip*& v, const DataValue& j, LoadContext& ctx) {
   if (j.is_null()) {
     v = nullptr;
     return;
   }
   if (!j.is_string()) TypeError(ctx, "an audio clip name", j);
-  const std::string name = j.get<std::string>();
+  const std::string name(j.str());
   v = AudioClips::Get(name);
   if (!v) ctx.Fail("no audio clip '" + name + "' (" + (AudioClips::Folder() / name).string() + ".wav or .ogg)");
 }

@@ -59,7 +59,7 @@ namespace reflect {
 // name fails the load.
 template <>
 struct Codec<AudioClip*> {
-  static void Load(AudioClip*& v, const Json& j, LoadContext& ctx);
+  static void Load(AudioClip*& v, const DataValue& j, LoadContext& ctx);
   static void Remap(AudioClip*&, const Remapper&) {}
 };
 }  // namespace reflect

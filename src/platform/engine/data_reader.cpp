@@ -12,27 +12,28 @@
 namespace eng {
 namespace {
 
-std::string LineOf(const std::string& text, std::size_t byte) {
+std::string LineOf(std::string_view text, std::size_t byte) {
   std::size_t line = 1;
   for (std::size_t i = 0; i < byte && i < text.size(); ++i)
     if (text[i] == '\n') ++line;
   return "line " + std::to_string(line);
 }
 
-// A reader of JSON with comments, building the library's values directly.
-// The library's own parser reads a character at a time through a token
-// buffer; the scene files are most of a start-up, so this one scans runs of
-// plain characters and numbers in place. It accepts what that parser accepts
-// with comments on (and no more): strict UTF-8 in strings, no raw control
-// characters, the last of repeated keys, numbers whole (signed or not) when
-// they fit and doubles otherwise, a number beyond a double refused.
+// A reader of JSON with comments into a DataDocument's compact values. The
+// scene files are most of a start-up, so it scans runs of plain characters
+// and numbers in place, and the values, strings and member lists go into the
+// document's arena in one piece each, not an allocation apiece. It accepts
+// what the JSON library's parser accepts with comments on (and no more):
+// strict UTF-8 in strings, no raw control characters, the last of repeated
+// keys, numbers whole (signed or not) when they fit and doubles otherwise, a
+// number beyond a double refused.
 class Reader {
  public:
-  Reader(const std::string& file, const std::string& text)
-      : file_(file), text_(text), p_(text.data()), end_(text.data() + text.size()) {}
+  Reader(const std::string& file, std::string_view text, DataArena& arena)
+      : file_(file), text_(text), p_(text.data()), end_(text.data() + text.size()), arena_(arena) {}
 
-  Json Document() {
-    Json v = Value(0);
+  DataValue Document() {
+    DataValue v = Value(0);
     Skip();
     if (p_ != end_) Fail("syntax error: unexpected " + Describe() + " after the value");
     return v;
@@ -80,16 +81,16 @@ class Reader {
     }
   }
 
-  Json Value(int depth) {
+  DataValue Value(int depth) {
     Skip();
     if (p_ == end_) Fail("syntax error: unexpected end of input, expected a value");
     switch (*p_) {
       case '{': return Object(depth + 1);
       case '[': return Array(depth + 1);
-      case '"': return Json(String());
-      case 't': return Word("true", Json(true));
-      case 'f': return Word("false", Json(false));
-      case 'n': return Word("null", Json(nullptr));
+      case '"': return DataValue::String(String());
+      case 't': return Word("true", DataValue::Bool(true));
+      case 'f': return Word("false", DataValue::Bool(false));
+      case 'n': return Word("null", DataValue());
       default:
         if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9')) return Number();
         Fail("syntax error: unexpected " + Describe() + ", expected a value");
@@ -100,24 +101,27 @@ class Reader {
     if (depth > kMaxDataDepth) Fail("nested deeper than " + std::to_string(kMaxDataDepth) + " levels");
   }
 
-  Json Object(int depth) {
+  DataValue Object(int depth) {
     Nest(depth);
     ++p_;
-    Json obj(Json::value_t::object);
-    auto& members = obj.get_ref<Json::object_t&>();
     Skip();
     if (p_ != end_ && *p_ == '}') {
       ++p_;
-      return obj;
+      return DataValue::Object(nullptr, 0);
     }
+    // The members gather on one stack shared by every depth (an inner
+    // object's are taken off before the outer one goes on) and go into the
+    // arena at the object's end, sorted.
+    const std::size_t first = members_.size();
     for (;;) {
       Skip();
       if (p_ == end_ || *p_ != '"') Fail("syntax error: unexpected " + Describe() + ", expected a key in quotes");
-      std::string key = String();
+      const std::string_view key = String();
       Skip();
       if (p_ == end_ || *p_ != ':') Fail("syntax error: unexpected " + Describe() + ", expected ':'");
       ++p_;
-      members.insert_or_assign(std::move(key), Value(depth));
+      const DataValue v = Value(depth);
+      members_.push_back({key, v});
       Skip();
       if (p_ != end_ && *p_ == ',') {
         ++p_;
@@ -125,28 +129,44 @@ class Reader {
       }
       if (p_ != end_ && *p_ == '}') {
         ++p_;
-        return obj;
+        const std::size_t n = SortMembers(first);
+        const DataMember* m = arena_.Copy(members_.data() + first, n);
+        members_.resize(first);
+        return DataValue::Object(m, n);
       }
       Fail("syntax error: unexpected " + Describe() + ", expected ',' or '}'");
     }
   }
 
-  Json Array(int depth) {
+  // Sorts members_[first..] by key, keeping the last of a repeated key (the
+  // sort is stable); returns how many are left.
+  std::size_t SortMembers(std::size_t first) {
+    DataMember* b = members_.data() + first;
+    const std::size_t n = members_.size() - first;
+    bool sorted = true;
+    for (std::size_t i = 1; i < n && sorted; ++i) sorted = b[i - 1].key < b[i].key;
+    if (sorted) return n;
+    std::stable_sort(b, b + n, [](const DataMember& x, const DataMember& y) { return x.key < y.key; });
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (out > 0 && b[out - 1].key == b[i].key) b[out - 1] = b[i];
+      else b[out++] = b[i];
+    }
+    return out;
+  }
+
+  DataValue Array(int depth) {
     Nest(depth);
     ++p_;
-    Json arr(Json::value_t::array);
     Skip();
     if (p_ != end_ && *p_ == ']') {
       ++p_;
-      return arr;
+      return DataValue::Array(nullptr, 0);
     }
-    // The items gather in this depth's scratch list and move into the array
-    // at its end, so the array is allocated once at its size (most are
-    // vectors of three numbers) instead of growing item by item.
-    std::vector<Json>& items = scratch_[static_cast<std::size_t>(depth)];
-    items.clear();
+    const std::size_t first = items_.size();
     for (;;) {
-      items.push_back(Value(depth));
+      const DataValue v = Value(depth);
+      items_.push_back(v);
       Skip();
       if (p_ != end_ && *p_ == ',') {
         ++p_;
@@ -154,22 +174,23 @@ class Reader {
       }
       if (p_ != end_ && *p_ == ']') {
         ++p_;
-        arr.get_ref<Json::array_t&>().assign(std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
-        items.clear();
-        return arr;
+        const std::size_t n = items_.size() - first;
+        const DataValue* a = arena_.Copy(items_.data() + first, n);
+        items_.resize(first);
+        return DataValue::Array(a, n);
       }
       Fail("syntax error: unexpected " + Describe() + ", expected ',' or ']'");
     }
   }
 
-  Json Word(std::string_view word, Json value) {
+  DataValue Word(std::string_view word, DataValue value) {
     if (static_cast<std::size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
       Fail("syntax error: unexpected " + Describe() + ", expected a value");
     p_ += word.size();
     return value;
   }
 
-  Json Number() {
+  DataValue Number() {
     const char* start = p_;
     const char* q = p_;
     if (q != end_ && *q == '-') ++q;
@@ -200,10 +221,10 @@ class Reader {
     if (whole) {
       if (*start == '-') {
         std::int64_t v = 0;
-        if (auto r = std::from_chars(start, q, v); r.ec == std::errc() && r.ptr == q) return Json(v);
+        if (auto r = std::from_chars(start, q, v); r.ec == std::errc() && r.ptr == q) return DataValue::Int(v);
       } else {
         std::uint64_t v = 0;
-        if (auto r = std::from_chars(start, q, v); r.ec == std::errc() && r.ptr == q) return Json(v);
+        if (auto r = std::from_chars(start, q, v); r.ec == std::errc() && r.ptr == q) return DataValue::Uint(v);
       }
     }
     double d = 0;
@@ -215,7 +236,7 @@ class Reader {
       d = std::strtod(copy.c_str(), nullptr);
     }
     if (!std::isfinite(d)) FailAt(start, "number overflow parsing '" + std::string(start, q) + "'");
-    return Json(d);
+    return DataValue::Float(d);
   }
 
   static int Hex(char c) {
@@ -271,10 +292,26 @@ class Reader {
     return 0;
   }
 
-  std::string String() {
+  // The string at p_, unescaped, in the arena.
+  std::string_view String() {
     const char* open = p_;
     ++p_;
-    std::string out;
+    // Most strings hold no escapes and no bytes beyond ASCII: copied in one go.
+    {
+      const char* q = p_;
+      while (q != end_) {
+        const auto c = static_cast<unsigned char>(*q);
+        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
+        ++q;
+      }
+      if (q != end_ && *q == '"') {
+        const std::string_view s = arena_.CopyString(std::string_view(p_, static_cast<std::size_t>(q - p_)));
+        p_ = q + 1;
+        return s;
+      }
+    }
+    std::string& out = scratchString_;
+    out.clear();
     for (;;) {
       // A run of plain characters goes in at once.
       const char* run = p_;
@@ -288,7 +325,7 @@ class Reader {
       const auto c = static_cast<unsigned char>(*p_);
       if (c == '"') {
         ++p_;
-        return out;
+        return arena_.CopyString(out);
       }
       if (c < 0x20) Fail("invalid string: control character must be escaped");
       if (c >= 0x80) {
@@ -330,17 +367,91 @@ class Reader {
   }
 
   const std::string& file_;
-  const std::string& text_;
+  std::string_view text_;
   const char* p_;
   const char* end_;
-  // One list per depth, sized once, so a deeper array never moves the list
-  // an outer one is filling.
-  std::vector<std::vector<Json>> scratch_ = std::vector<std::vector<Json>>(kMaxDataDepth + 1);
+  DataArena& arena_;
+  std::vector<DataValue> items_;
+  std::vector<DataMember> members_;
+  std::string scratchString_;
 };
+
+nlohmann::json ToLibrary(const DataValue& v) {
+  switch (v.kind()) {
+    case DataValue::Kind::Null: return nullptr;
+    case DataValue::Kind::Bool: return v.boolean();
+    case DataValue::Kind::Int: return v.integer();
+    case DataValue::Kind::Uint: return v.unsigned_integer();
+    case DataValue::Kind::Float: return v.number();
+    case DataValue::Kind::String: return std::string(v.str());
+    case DataValue::Kind::Array: {
+      Json a = Json::array();
+      for (const DataValue& e : v) a.push_back(ToLibrary(e));
+      return a;
+    }
+    case DataValue::Kind::Object: {
+      Json o = Json::object();
+      for (const DataMember* m = v.members_begin(); m != v.members_end(); ++m) o[std::string(m->key)] = ToLibrary(m->value);
+      return o;
+    }
+  }
+  return nullptr;
+}
 
 }  // namespace
 
-Json ParseData(const std::string& file, const std::string& text) { return Reader(file, text).Document(); }
+void* DataArena::Allocate(std::size_t bytes, std::size_t align) {
+  std::size_t pad = (align - reinterpret_cast<std::uintptr_t>(at_) % align) % align;
+  if (pad + bytes > left_) {
+    // A block of its own for anything larger than the next block would be.
+    const std::size_t size = std::max(next_, bytes + align);
+    blocks_.push_back(std::unique_ptr<char[]>(new char[size]));
+    at_ = blocks_.back().get();
+    left_ = size;
+    next_ = std::min<std::size_t>(next_ * 2, std::size_t(1) << 22);
+    pad = (align - reinterpret_cast<std::uintptr_t>(at_) % align) % align;
+  }
+  char* p = at_ + pad;
+  at_ = p + bytes;
+  left_ -= pad + bytes;
+  used_ += bytes;
+  return p;
+}
+
+const DataValue* DataValue::find(std::string_view key) const {
+  if (kind_ != Kind::Object) return nullptr;
+  const DataMember* lo = m_;
+  std::size_t n = size_;
+  // Members are sorted by key.
+  while (n > 0) {
+    const std::size_t half = n / 2;
+    if (lo[half].key < key) {
+      lo += half + 1;
+      n -= half + 1;
+    } else {
+      n = half;
+    }
+  }
+  return lo != m_ + size_ && lo->key == key ? &lo->value : nullptr;
+}
+
+const DataValue& DataValue::at(std::string_view key) const {
+  static const DataValue kNull;
+  const DataValue* v = find(key);
+  return v ? *v : kNull;
+}
+
+std::string DataValue::dump() const { return ToLibrary(*this).dump(); }
+
+DataDocument ParseData(const std::string& file, std::string_view text) {
+  DataDocument doc;
+  // The values of a document take about twice its text's bytes.
+  doc.arena_ = DataArena(text.size() * 2 + 256);
+  doc.root_ = Reader(file, text, doc.arena_).Document();
+  return doc;
+}
+
+Json ParseDataAsJson(const std::string& file, std::string_view text) { return ToLibrary(ParseData(file, text).root()); }
 
 bool ReadTextFile(const std::string& path, std::string& text) {
   // Plain stdio: an ifstream costs more to open than a scene file takes to read.
@@ -354,35 +465,35 @@ bool ReadTextFile(const std::string& path, std::string& text) {
   return ok;
 }
 
-std::string DescribeValue(const Json& j) {
-  switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return "the number " + j.dump();
-    case Json::value_t::string: return "the string " + j.dump();
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    default: return "an unexpected value";
+std::string DescribeValue(const DataValue& j) {
+  switch (j.kind()) {
+    case DataValue::Kind::Null: return "null";
+    case DataValue::Kind::Bool: return "a boolean";
+    case DataValue::Kind::Int:
+    case DataValue::Kind::Uint:
+    case DataValue::Kind::Float: return "the number " + j.dump();
+    case DataValue::Kind::String: return "the string " + j.dump();
+    case DataValue::Kind::Array: return "an array";
+    case DataValue::Kind::Object: return "an object";
   }
+  return "an unexpected value";
 }
 
-bool ToInteger(const Json& j, long long lo, long long hi, long long& out) {
+bool ToInteger(const DataValue& j, long long lo, long long hi, long long& out) {
   if (j.is_number_unsigned()) {
-    const auto u = j.get<unsigned long long>();
+    const auto u = j.unsigned_integer();
     if (hi < 0 || u > static_cast<unsigned long long>(hi)) return false;
     out = static_cast<long long>(u);
     return out >= lo;
   }
   if (j.is_number_integer()) {
-    out = j.get<long long>();
+    out = j.integer();
     return out >= lo && out <= hi;
   }
   if (j.is_number_float()) {
     // 3.0 is a whole number; compare as doubles before converting (a cast of
     // a double beyond long long is undefined).
-    const double d = j.get<double>();
+    const double d = j.number();
     if (!(d >= static_cast<double>(lo) && d <= static_cast<double>(hi)) || d != std::floor(d)) return false;
     out = static_cast<long long>(d);
     return out >= lo && out <= hi;
@@ -390,9 +501,9 @@ bool ToInteger(const Json& j, long long lo, long long hi, long long& out) {
   return false;
 }
 
-bool ToFloat(const Json& j, float& out) {
+bool ToFloat(const DataValue& j, float& out) {
   if (!j.is_number()) return false;
-  const double d = j.get<double>();
+  const double d = j.number();
   if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max())) return false;
   out = static_cast<float>(d);
   return true;
@@ -413,10 +524,10 @@ void DataNode::Fail(const std::string& what) const {
 
 const DataNode& DataNode::Keys(std::initializer_list<const char*> allowed) const {
   if (!j_->is_object()) Fail("expected an object, got " + DescribeValue(*j_));
-  for (auto it = j_->begin(); it != j_->end(); ++it) {
+  for (const DataMember* it = j_->members_begin(); it != j_->members_end(); ++it) {
     bool ok = false;
-    for (const char* a : allowed) ok = ok || it.key() == a;
-    if (!ok) Fail("unknown key '" + it.key() + "'");
+    for (const char* a : allowed) ok = ok || it->key == a;
+    if (!ok) Fail("unknown key '" + std::string(it->key) + "'");
   }
   return *this;
 }
@@ -425,8 +536,8 @@ bool DataNode::Has(const char* key) const { return j_->is_object() && j_->contai
 
 DataNode DataNode::Member(const char* key) const {
   if (!j_->is_object()) Fail("expected an object, got " + DescribeValue(*j_));
-  auto it = j_->find(key);
-  if (it == j_->end()) Fail(std::string("missing \"") + key + "\"");
+  const DataValue* it = j_->find(key);
+  if (!it) Fail(std::string("missing \"") + key + "\"");
   return DataNode(*it, file_, path_.empty() ? key : path_ + "." + key);
 }
 
@@ -442,7 +553,7 @@ DataNode DataNode::At(std::size_t i) const {
 
 std::string DataNode::AsString() const {
   if (!j_->is_string()) Fail("expected a string, got " + DescribeValue(*j_));
-  return j_->get<std::string>();
+  return std::string(j_->str());
 }
 
 float DataNode::AsNumber() const {
@@ -463,14 +574,14 @@ int DataNode::AsInt() const {
 
 bool DataNode::AsBool() const {
   if (!j_->is_boolean()) Fail("expected true or false, got " + DescribeValue(*j_));
-  return j_->get<bool>();
+  return j_->boolean();
 }
 
 Arg DataNode::AsArg() const {
-  if (j_->is_boolean()) return Arg(j_->get<bool>());
+  if (j_->is_boolean()) return Arg(j_->boolean());
   if (j_->is_number_integer()) return Arg(AsInt());
   if (j_->is_number()) return Arg(AsNumber());
-  if (j_->is_string()) return Arg(j_->get<std::string>());
+  if (j_->is_string()) return Arg(std::string(j_->str()));
   if (j_->is_null()) return Arg();
   Fail("an event argument is true/false, a number or a string");
 }
@@ -486,7 +597,7 @@ bool DataNode::Bool(const char* key, bool def) const { return Has(key) ? Member(
 Vec3 DataNode::Vector3(const char* key, const Vec3& def) const {
   if (!Has(key)) return def;
   const DataNode v = Member(key);
-  if (!v.json().is_array() || v.json().size() != 3) v.Fail("expected [x, y, z], got " + DescribeValue(v.json()));
+  if (!v.value().is_array() || v.value().size() != 3) v.Fail("expected [x, y, z], got " + DescribeValue(v.value()));
   return {v.At(0).AsNumber(), v.At(1).AsNumber(), v.At(2).AsNumber()};
 }
 

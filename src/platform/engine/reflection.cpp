@@ -39,12 +39,12 @@ std::vector<const ClassInfo*> ClassRegistry::All() {
 
 namespace reflect {
 
-void TypeError(LoadContext& ctx, const char* expected, const Json& got) {
+void TypeError(LoadContext& ctx, const char* expected, const DataValue& got) {
   ctx.Fail(std::string("expected ") + expected + ", got " + DescribeValue(got));
   std::abort();  // Fail never returns
 }
 
-void LoadFloats(float* out, int n, const Json& j, LoadContext& ctx, const char* what) {
+void LoadFloats(float* out, int n, const DataValue& j, LoadContext& ctx, const char* what) {
   if (!j.is_array() || static_cast<int>(j.size()) != n) TypeError(ctx, what, j);
   for (int i = 0; i < n; ++i) {
     if (!ToFloat(j[static_cast<std::size_t>(i)], out[i])) TypeError(ctx, what, j);
@@ -58,9 +58,9 @@ static int Hex(char c) {
   return -1;
 }
 
-void Codec<Color>::Load(Color& v, const Json& j, LoadContext& ctx) {
+void Codec<Color>::Load(Color& v, const DataValue& j, LoadContext& ctx) {
   if (j.is_string()) {
-    const std::string s = j.get<std::string>();
+    const std::string_view s = j.str();
     if ((s.size() == 7 || s.size() == 9) && s[0] == '#') {
       float c[4] = {1, 1, 1, 1};
       bool ok = true;

@@ -45,7 +45,7 @@ class Remapper {
 struct FieldInfo {
   std::string name;
   // obj is a Component* for component fields, the record itself for records.
-  std::function<void(void* obj, const Json& value, LoadContext& ctx)> load;
+  std::function<void(void* obj, const DataValue& value, LoadContext& ctx)> load;
   std::function<void(const void* src, void* dst, const Remapper& remap)> copy;
 };
 
@@ -105,7 +105,7 @@ class ClassRegistry {
 
 namespace reflect {
 
-[[noreturn]] void TypeError(LoadContext& ctx, const char* expected, const Json& got);
+[[noreturn]] void TypeError(LoadContext& ctx, const char* expected, const DataValue& got);
 
 template <typename T, typename = void>
 struct Codec;  // a field of a type without a codec does not compile
@@ -119,7 +119,7 @@ struct RecordTraits {
 // Whole numbers must fit the field's type and numbers a float: a value that
 // does not is an error, never a wrapped or infinite one.
 template <typename T>
-void LoadInteger(T& v, const Json& j, LoadContext& ctx, const char* expected) {
+void LoadInteger(T& v, const DataValue& j, LoadContext& ctx, const char* expected) {
   using L = std::numeric_limits<T>;
   constexpr long long kMax = L::max() > static_cast<unsigned long long>(std::numeric_limits<long long>::max())
                                  ? std::numeric_limits<long long>::max()
@@ -136,10 +136,10 @@ void LoadInteger(T& v, const Json& j, LoadContext& ctx, const char* expected) {
 
 template <typename T>
 struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
-  static void Load(T& v, const Json& j, LoadContext& ctx) {
+  static void Load(T& v, const DataValue& j, LoadContext& ctx) {
     if constexpr (std::is_same_v<T, bool>) {
       long long i = 0;
-      if (j.is_boolean()) v = j.get<bool>();
+      if (j.is_boolean()) v = j.boolean();
       else if (ToInteger(j, std::numeric_limits<long long>::min(), std::numeric_limits<long long>::max(), i)) v = i != 0;
       else TypeError(ctx, "true or false", j);
     } else if constexpr (std::is_integral_v<T>) {
@@ -147,7 +147,7 @@ struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
     } else if constexpr (std::is_same_v<T, float>) {
       if (!ToFloat(j, v)) TypeError(ctx, "a number within float range", j);
     } else {
-      if (j.is_number()) v = j.get<T>();
+      if (j.is_number()) v = static_cast<T>(j.number());
       else TypeError(ctx, "a number", j);
     }
   }
@@ -156,7 +156,7 @@ struct Codec<T, std::enable_if_t<std::is_arithmetic_v<T>>> {
 
 template <typename T>
 struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
-  static void Load(T& v, const Json& j, LoadContext& ctx) {
+  static void Load(T& v, const DataValue& j, LoadContext& ctx) {
     int i = 0;
     LoadInteger(i, j, ctx, "a whole number (enumeration value)");
     v = static_cast<T>(i);
@@ -166,34 +166,34 @@ struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
 
 template <>
 struct Codec<std::string> {
-  static void Load(std::string& v, const Json& j, LoadContext& ctx) {
+  static void Load(std::string& v, const DataValue& j, LoadContext& ctx) {
     if (!j.is_string()) TypeError(ctx, "a string", j);
-    v = j.get<std::string>();
+    v.assign(j.str());
   }
   static void Remap(std::string&, const Remapper&) {}
 };
 
-void LoadFloats(float* out, int n, const Json& j, LoadContext& ctx, const char* what);
+void LoadFloats(float* out, int n, const DataValue& j, LoadContext& ctx, const char* what);
 
 template <>
 struct Codec<Vec2> {
-  static void Load(Vec2& v, const Json& j, LoadContext& ctx) { LoadFloats(&v.x, 2, j, ctx, "[x, y]"); }
+  static void Load(Vec2& v, const DataValue& j, LoadContext& ctx) { LoadFloats(&v.x, 2, j, ctx, "[x, y]"); }
   static void Remap(Vec2&, const Remapper&) {}
 };
 template <>
 struct Codec<Vec3> {
-  static void Load(Vec3& v, const Json& j, LoadContext& ctx) { LoadFloats(&v.x, 3, j, ctx, "[x, y, z]"); }
+  static void Load(Vec3& v, const DataValue& j, LoadContext& ctx) { LoadFloats(&v.x, 3, j, ctx, "[x, y, z]"); }
   static void Remap(Vec3&, const Remapper&) {}
 };
 template <>
 struct Codec<Vec4> {
-  static void Load(Vec4& v, const Json& j, LoadContext& ctx) { LoadFloats(&v.x, 4, j, ctx, "[x, y, z, w]"); }
+  static void Load(Vec4& v, const DataValue& j, LoadContext& ctx) { LoadFloats(&v.x, 4, j, ctx, "[x, y, z, w]"); }
   static void Remap(Vec4&, const Remapper&) {}
 };
 // Rotations are written as Euler angles in degrees.
 template <>
 struct Codec<Quat> {
-  static void Load(Quat& v, const Json& j, LoadContext& ctx) {
+  static void Load(Quat& v, const DataValue& j, LoadContext& ctx) {
     Vec3 e;
     LoadFloats(&e.x, 3, j, ctx, "Euler angles [x, y, z] in degrees");
     v = EulerDeg(e);
@@ -203,13 +203,13 @@ struct Codec<Quat> {
 // Colours: [r, g, b], [r, g, b, a] (0..1) or "#rrggbb" / "#rrggbbaa".
 template <>
 struct Codec<Color> {
-  static void Load(Color& v, const Json& j, LoadContext& ctx);
+  static void Load(Color& v, const DataValue& j, LoadContext& ctx);
   static void Remap(Color&, const Remapper&) {}
 };
 
 template <typename T>
 struct Codec<std::vector<T>> {
-  static void Load(std::vector<T>& v, const Json& j, LoadContext& ctx) {
+  static void Load(std::vector<T>& v, const DataValue& j, LoadContext& ctx) {
     if (!j.is_array()) TypeError(ctx, "an array", j);
     v.clear();
     v.resize(j.size());
@@ -230,14 +230,14 @@ void SplitRef(const std::string& text, std::string& path, std::string& typeName)
 
 template <typename T>
 struct Codec<Ref<T>> {
-  static void Load(Ref<T>& v, const Json& j, LoadContext& ctx) {
+  static void Load(Ref<T>& v, const DataValue& j, LoadContext& ctx) {
     if (j.is_null()) {
       v.Reset();
       return;
     }
     if (!j.is_string()) TypeError(ctx, "a reference path", j);
     std::string path, type;
-    SplitRef(j.get<std::string>(), path, type);
+    SplitRef(std::string(j.str()), path, type);
     Ref<T>* slot = &v;
     if constexpr (std::is_same_v<T, SceneObject>) {
       ctx.DeferObject(path, [slot](SceneObject* o) { slot->Reset(o); });
@@ -268,7 +268,7 @@ struct Codec<Ref<T>> {
 
 template <typename T>
 struct Codec<T, std::enable_if_t<RecordTraits<T>::kIsRecord>> {
-  static void Load(T& v, const Json& j, LoadContext& ctx);
+  static void Load(T& v, const DataValue& j, LoadContext& ctx);
   static void Remap(T& v, const Remapper& r);
 };
 
@@ -277,7 +277,7 @@ FieldInfo Field(const char* name, M C::*member) {
   FieldInfo f;
   f.name = name;
   if constexpr (std::is_base_of_v<Component, C>) {
-    f.load = [member](void* obj, const Json& j, LoadContext& ctx) {
+    f.load = [member](void* obj, const DataValue& j, LoadContext& ctx) {
       Codec<M>::Load(static_cast<C*>(static_cast<Component*>(obj))->*member, j, ctx);
     };
     f.copy = [member](const void* src, void* dst, const Remapper& r) {
@@ -287,7 +287,7 @@ FieldInfo Field(const char* name, M C::*member) {
       Codec<M>::Remap(d->*member, r);
     };
   } else {
-    f.load = [member](void* obj, const Json& j, LoadContext& ctx) { Codec<M>::Load(static_cast<C*>(obj)->*member, j, ctx); };
+    f.load = [member](void* obj, const DataValue& j, LoadContext& ctx) { Codec<M>::Load(static_cast<C*>(obj)->*member, j, ctx); };
     f.copy = [member](const void* src, void* dst, const Remapper& r) {
       static_cast<C*>(dst)->*member = static_cast<const C*>(src)->*member;
       Codec<M>::Remap(static_cast<C*>(dst)->*member, r);
@@ -297,16 +297,16 @@ FieldInfo Field(const char* name, M C::*member) {
 }
 
 template <typename T>
-void Codec<T, std::enable_if_t<RecordTraits<T>::kIsRecord>>::Load(T& v, const Json& j, LoadContext& ctx) {
+void Codec<T, std::enable_if_t<RecordTraits<T>::kIsRecord>>::Load(T& v, const DataValue& j, LoadContext& ctx) {
   if (!j.is_object()) TypeError(ctx, "an object of fields", j);
   const auto& fields = RecordTraits<T>::Fields();
-  for (auto it = j.begin(); it != j.end(); ++it) {
+  for (const DataMember* it = j.members_begin(); it != j.members_end(); ++it) {
     const FieldInfo* fi = nullptr;
     for (const auto& f : fields)
-      if (f.name == it.key()) fi = &f;
-    ctx.fieldStack.push_back("." + it.key());
+      if (f.name == it->key) fi = &f;
+    ctx.fieldStack.push_back("." + std::string(it->key));
     if (!fi) ctx.Fail("unknown field");
-    fi->load(&v, it.value(), ctx);
+    fi->load(&v, it->value, ctx);
     ctx.fieldStack.pop_back();
   }
 }

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <set>
+#include <deque>
 #include <sstream>
 #include <unordered_map>
 
@@ -16,9 +16,23 @@
 namespace eng {
 namespace {
 
-const std::set<std::string> kObjectKeys = {"name",       "template", "active",   "tag",       "layer",   "position",
-                                           "rotation",   "scale",    "components", "children", "overrides", "__file",
-                                           "__template"};
+// The keys of an object description. "__file" and "__template" are the marks
+// expansion leaves (the file an object comes from, the root of a template
+// instance); a file may write them too.
+enum class ObjectKey { Unknown, Name, Template, Active, Tag, Layer, Position, Rotation, Scale, Components, Children,
+                       Overrides, File, TemplateMark };
+
+ObjectKey KeyOf(std::string_view k) {
+  static const std::pair<std::string_view, ObjectKey> kKeys[] = {
+      {"name", ObjectKey::Name},         {"template", ObjectKey::Template},     {"active", ObjectKey::Active},
+      {"tag", ObjectKey::Tag},           {"layer", ObjectKey::Layer},           {"position", ObjectKey::Position},
+      {"rotation", ObjectKey::Rotation}, {"scale", ObjectKey::Scale},           {"components", ObjectKey::Components},
+      {"children", ObjectKey::Children}, {"overrides", ObjectKey::Overrides},   {"__file", ObjectKey::File},
+      {"__template", ObjectKey::TemplateMark}};
+  for (const auto& [name, key] : kKeys)
+    if (name == k) return key;
+  return ObjectKey::Unknown;
+}
 
 struct Where {
   std::string file;
@@ -44,7 +58,7 @@ struct Spot {
   throw SceneLoadError(msg);
 }
 
-Json ParseText(const std::string& file, const std::string& text) {
+DataDocument ParseText(const std::string& file, std::string_view text) {
   try {
     return ParseData(file, text);
   } catch (const DataError& e) {
@@ -60,19 +74,64 @@ constexpr int kMaxObjectDepth = 64;
 constexpr std::size_t kMaxTemplateChain = 16;
 
 // An object description's "name", or `def` when it has none that is a string.
-std::string NameOf(const Json& d, const std::string& def = {}) {
-  if (!d.is_object()) return def;
-  auto it = d.find("name");
-  return it != d.end() && it->is_string() ? it->get<std::string>() : def;
+std::string NameOf(const DataValue& d, const std::string& def = {}) {
+  const DataValue* n = d.find("name");
+  return n && n->is_string() ? std::string(n->str()) : def;
 }
+
+// A component as expanded: its members ("type" or "class", "enabled" and
+// the fields) sorted by key. Those of a component written once point into
+// its file's parsed values; a component merged over another gets a list of
+// its own.
+struct ComponentDesc {
+  const DataMember* members = nullptr;
+  std::size_t size = 0;
+  const DataMember* begin() const { return members; }
+  const DataMember* end() const { return members + size; }
+  const DataValue* find(std::string_view key) const {
+    for (const DataMember& m : *this)
+      if (m.key == key) return &m.value;
+    return nullptr;
+  }
+};
 
 // A component's class: "class" when given (then "type" is an ordinary
 // field, as on images and lights), else "type".
-std::string_view ClassKey(const Json& c) {
-  auto it = c.find("class");
-  if (it == c.end()) it = c.find("type");
-  if (it == c.end() || !it->is_string()) return {};
-  return it->get_ref<const std::string&>();
+const DataValue* ClassMember(const ComponentDesc& c) {
+  const DataValue* k = c.find("class");
+  return k ? k : c.find("type");
+}
+std::string_view ClassKey(const ComponentDesc& c) {
+  const DataValue* k = ClassMember(c);
+  return k && k->is_string() ? k->str() : std::string_view();
+}
+
+struct Expansion;
+
+// An object as expanded: a template instance is the template's expanded
+// root with the instance's changes over it. Descriptions are shared, never
+// copied whole: an instance shares every part of its template it leaves as
+// it is (and the kept template expansion with every other instance), and
+// copies only the objects on the way to what it changes (copy on write; an
+// object belongs to the expansion that made it, and only that one changes it).
+struct ObjectDesc {
+  const Expansion* owner = nullptr;
+  bool hasFile = false;
+  const std::string* file = nullptr;  // null: the file of the load
+  const DataValue* templateMark = nullptr;
+  const DataValue* name = nullptr;
+  const DataValue* active = nullptr;
+  const DataValue* tag = nullptr;
+  const DataValue* layer = nullptr;
+  const DataValue* position = nullptr;
+  const DataValue* rotation = nullptr;
+  const DataValue* scale = nullptr;
+  std::vector<ComponentDesc> components;
+  std::vector<ObjectDesc*> children;
+};
+
+std::string NameOf(const ObjectDesc& d, const std::string& def = {}) {
+  return d.name && d.name->is_string() ? std::string(d.name->str()) : def;
 }
 
 std::vector<std::pair<const ClassInfo*, LoadCheck>>& LoadChecks() {
@@ -93,9 +152,16 @@ struct Source {
 };
 struct Expansion {
   std::string file;
-  std::string text;              // of the file itself
+  std::string text;               // of the file itself
   std::vector<Source> templates;  // every template it draws on, nested ones too, once each
-  Json desc;                      // a template: the object; a scene: the array of root objects
+  DataDocument doc;               // the file's parsed values, which the descriptions point into
+  DataArena arena{4096};          // merged component member lists
+  std::deque<ObjectDesc> objects;
+  std::deque<std::string> files;  // "__file" names written in the file
+  // The expansions of the templates whose descriptions this one shares.
+  std::vector<std::shared_ptr<const Expansion>> shares;
+  const ObjectDesc* root = nullptr;      // a template
+  std::vector<const ObjectDesc*> roots;  // a scene
 };
 using ExpansionCache = std::unordered_map<std::string, std::shared_ptr<const Expansion>>;
 struct KeptExpansions {
@@ -107,6 +173,8 @@ KeptExpansions& Kept() {
   static KeptExpansions k;
   return k;
 }
+
+const DataValue kTrue = DataValue::Bool(true);
 
 // One load: expands templates, builds staged objects, resolves references.
 class Loader : public LoadContext {
@@ -166,174 +234,245 @@ class Loader : public LoadContext {
     if (!r.found) Throw(where_, "unknown template '" + name + "'");
     ExpansionCache& cache = Kept().templates;
     if (auto it = cache.find(r.file); it != cache.end() && it->second->text == r.text && Current(*it->second)) {
-      Uses(name, r, *it->second);
+      Uses(name, r, it->second);
       return it->second;
     }
-    Json desc = ParseText(r.file, r.text);
-    if (!desc.is_object()) throw SceneLoadError(r.file + ": a template file holds one object");
     auto e = std::make_shared<Expansion>();
     e->file = r.file;
     e->text = r.text;
+    e->doc = ParseText(r.file, e->text);
+    if (!e->doc.root().is_object()) throw SceneLoadError(r.file + ": a template file holds one object");
     templateStack_.push_back(name);
-    sources_.push_back(&e->templates);
+    making_.push_back(e.get());
     Where saved = where_;
     where_.file = r.file;
-    e->desc = Expand(std::move(desc), r.file);
+    e->root = Expand(e->doc.root(), &e->file);
     where_ = saved;
-    sources_.pop_back();
+    making_.pop_back();
     templateStack_.pop_back();
     cache[r.file] = e;
-    Uses(name, r, *e);
+    Uses(name, r, e);
     return e;
   }
 
   // The expansion being made draws on template `name` (and what it draws on).
-  void Uses(const std::string& name, const Read& r, const Expansion& e) {
-    if (sources_.empty()) return;
-    std::vector<Source>& list = *sources_.back();
+  void Uses(const std::string& name, const Read& r, const std::shared_ptr<const Expansion>& e) {
+    if (making_.empty()) return;
+    Expansion& into = *making_.back();
+    if (std::find(into.shares.begin(), into.shares.end(), e) == into.shares.end()) into.shares.push_back(e);
+    std::vector<Source>& list = into.templates;
     auto add = [&list](const std::string& n, const std::string& file, const std::string& text) {
       for (const Source& s : list)
         if (s.name == n) return;
       list.push_back({n, file, text});
     };
     add(name, r.file, r.text);
-    for (const Source& s : e.templates) add(s.name, s.file, s.text);
+    for (const Source& s : e->templates) add(s.name, s.file, s.text);
+  }
+
+  // A new description, or a copy of `from`, belonging to the expansion being made.
+  ObjectDesc* NewObject(const ObjectDesc* from = nullptr) {
+    Expansion& e = *making_.back();
+    ObjectDesc& d = from ? e.objects.emplace_back(*from) : e.objects.emplace_back();
+    d.owner = &e;
+    return &d;
+  }
+  // `slot`, made the expansion's own first if it shares it.
+  ObjectDesc* Own(ObjectDesc*& slot) {
+    if (slot->owner != making_.back()) slot = NewObject(slot);
+    return slot;
   }
 
   // `desc` over the template it names (if any). Objects are marked with the
-  // file they come from ("__file", for messages), a template's with its own.
-  // `desc` is used up: its parts are moved into the result, not copied (a
-  // parsed file is read once and then thrown away).
-  Json Expand(Json&& desc, const std::string& file) {
+  // file they come from (for messages), a template's with its own.
+  ObjectDesc* Expand(const DataValue& desc, const std::string* file) {
     if (!desc.is_object()) Throw(where_, "an object description must be a JSON object");
     const DepthGuard guard(*this, where_);
-    if (desc.contains("name") && !desc["name"].is_string()) {
+    const DataValue* name = desc.find("name");
+    if (name && !name->is_string()) {
       where_.object = expanding_.empty() ? "?" : expanding_ + "/?";
-      Throw(where_, "\"name\" must be a string, not " + DescribeValue(desc["name"]));
+      Throw(where_, "\"name\" must be a string, not " + DescribeValue(*name));
     }
     // The path of names being expanded, for messages.
     const std::size_t pathLength = expanding_.size();
-    expanding_ += (pathLength ? "/" : "") + NameOf(desc, "?");
+    if (pathLength) expanding_ += '/';
+    if (name) expanding_ += name->str();
+    else expanding_ += '?';
     struct Restore {
       std::string& path;
       std::size_t length;
       ~Restore() { path.resize(length); }
     } restore{expanding_, pathLength};
-    Json base;
-    if (desc.contains("template")) {
-      if (!desc["template"].is_string()) Throw(where_, "\"template\" must be a template name");
-      base = TemplateExpansion(desc["template"].get<std::string>())->desc;
-      base["__template"] = true;
+    ObjectDesc* base;
+    if (const DataValue* t = desc.find("template")) {
+      if (!t->is_string()) Throw(where_, "\"template\" must be a template name");
+      base = NewObject(TemplateExpansion(std::string(t->str()))->root);
+      base->templateMark = &kTrue;
     } else {
-      base = Json::object();
+      base = NewObject();
     }
-    Merge(base, std::move(desc), file, /*skipTemplate=*/true);
-    if (!base.contains("__file")) base["__file"] = file;
+    Merge(*base, desc, file, /*skipTemplate=*/true);
+    if (!base->hasFile) {
+      base->hasFile = true;
+      base->file = file;
+    }
     return base;
   }
 
-  // `over` is used up like Expand's `desc`.
-  void Merge(Json& base, Json&& over, const std::string& file, bool skipTemplate = false) {
+  // `over`'s members over `c`'s, in a list of the expansion's own.
+  ComponentDesc MergeFields(const ComponentDesc& c, const DataMember* over, std::size_t n) {
+    DataMember* out =
+        static_cast<DataMember*>(making_.back()->arena.Allocate(sizeof(DataMember) * (c.size + n), alignof(DataMember)));
+    std::size_t k = 0, i = 0, j = 0;
+    while (i < c.size || j < n) {
+      if (j == n || (i < c.size && c.members[i].key < over[j].key)) {
+        out[k++] = c.members[i++];
+      } else {
+        if (i < c.size && c.members[i].key == over[j].key) ++i;
+        out[k++] = over[j++];
+      }
+    }
+    return {out, k};
+  }
+
+  // A component written over the list: merged into the last of its class, else added.
+  void AddComponent(std::vector<ComponentDesc>& comps, const ComponentDesc& c, std::string_view cls) {
+    ComponentDesc* target = nullptr;
+    for (ComponentDesc& bc : comps)
+      if (ClassKey(bc) == cls) target = &bc;
+    if (target) *target = MergeFields(*target, c.members, c.size);
+    else comps.push_back(c);
+  }
+
+  static ObjectDesc** FindChild(ObjectDesc& parent, std::string_view name) {
+    ObjectDesc** found = nullptr;
+    for (ObjectDesc*& c : parent.children)
+      if (c->name && c->name->is_string() && c->name->str() == name) found = &c;
+    return found;
+  }
+
+  // `over` (a change as written) applied to `base`.
+  void Merge(ObjectDesc& base, const DataValue& over, const std::string* file, bool skipTemplate = false) {
     if (!over.is_object()) {
       where_.object = NameOf(base, "?");
       Throw(where_, "a change to an object must be a JSON object, not " + DescribeValue(over));
     }
-    for (auto it = over.begin(); it != over.end(); ++it) {
-      const std::string& k = it.key();
-      if (skipTemplate && k == "template") continue;
-      if (!kObjectKeys.count(k)) {
-        where_.object = NameOf(over, NameOf(base, "?"));
-        Throw(where_, "unknown key '" + k + "'");
-      }
-      if (k == "components") {
-        if (!it->is_array()) Throw(where_, "\"components\" must be an array");
-        Json& comps = base["components"];
-        if (!comps.is_array()) comps = Json::array();
-        for (Json& c : *it) {
-          const std::string_view cls = c.is_object() ? ClassKey(c) : std::string_view();
-          if (cls.empty())
-            Throw(where_, "each component needs a \"type\" (or \"class\" when it has a field named type)");
-          Json* target = nullptr;
-          for (Json& bc : comps)
-            if (ClassKey(bc) == cls) target = &bc;
-          if (target) {
-            for (auto f = c.begin(); f != c.end(); ++f) (*target)[f.key()] = std::move(*f);
-          } else {
-            comps.push_back(std::move(c));
+    for (const DataMember* it = over.members_begin(); it != over.members_end(); ++it) {
+      const DataValue& v = it->value;
+      switch (KeyOf(it->key)) {
+        case ObjectKey::Unknown:
+          where_.object = NameOf(over, NameOf(base, "?"));
+          Throw(where_, "unknown key '" + std::string(it->key) + "'");
+        case ObjectKey::Template: break;  // read by Expand; a change cannot swap it
+        case ObjectKey::Components:
+          if (!v.is_array()) Throw(where_, "\"components\" must be an array");
+          for (const DataValue& c : v) {
+            const ComponentDesc cd{c.members_begin(), c.size()};
+            const std::string_view cls = c.is_object() ? ClassKey(cd) : std::string_view();
+            if (cls.empty())
+              Throw(where_, "each component needs a \"type\" (or \"class\" when it has a field named type)");
+            AddComponent(base.components, cd, cls);
           }
-        }
-      } else if (k == "children") {
-        if (!it->is_array()) Throw(where_, "\"children\" must be an array");
-        Json& kids = base["children"];
-        if (!kids.is_array()) kids = Json::array();
-        for (Json& c : *it) {
-          const bool fromTemplate = c.is_object() && c.contains("template");
-          Json expanded = Expand(std::move(c), file);
-          Json* target = nullptr;
-          if (!fromTemplate && expanded.contains("name")) {
-            const std::string name = NameOf(expanded);
-            for (Json& bk : kids)
-              if (NameOf(bk) == name) target = &bk;
+          break;
+        case ObjectKey::Children:
+          if (!v.is_array()) Throw(where_, "\"children\" must be an array");
+          for (const DataValue& c : v) {
+            const bool fromTemplate = c.is_object() && c.contains("template");
+            ObjectDesc* expanded = Expand(c, file);
+            ObjectDesc** target = !fromTemplate && expanded->name ? FindChild(base, NameOf(*expanded)) : nullptr;
+            if (target) MergeExpanded(*Own(*target), *expanded);
+            else base.children.push_back(expanded);
           }
-          if (target) Merge(*target, std::move(expanded), file);
-          else kids.push_back(std::move(expanded));
-        }
-      } else if (k == "overrides") {
-        if (!it->is_object()) Throw(where_, "\"overrides\" must map child paths to changes");
-        for (auto o = it->begin(); o != it->end(); ++o) {
-          Json* node = FindChildDesc(base, o.key());
-          if (!node) {
-            where_.object = NameOf(base, "?");
-            Throw(where_, "override names no child '" + o.key() + "'");
+          break;
+        case ObjectKey::Overrides:
+          if (!v.is_object()) Throw(where_, "\"overrides\" must map child paths to changes");
+          for (const DataMember* o = v.members_begin(); o != v.members_end(); ++o) {
+            ObjectDesc* node = FindChildDesc(base, o->key);
+            if (!node) {
+              where_.object = NameOf(base, "?");
+              Throw(where_, "override names no child '" + std::string(o->key) + "'");
+            }
+            Merge(*node, o->value, file);
           }
-          Merge(*node, std::move(*o), file);
-        }
-      } else if (k == "__file") {
-        if (!base.contains("__file")) base["__file"] = std::move(*it);
-      } else {
-        base[k] = std::move(*it);
+          break;
+        case ObjectKey::File:
+          if (!base.hasFile) {
+            base.hasFile = true;
+            base.file = v.is_string() ? &making_.back()->files.emplace_back(v.str()) : nullptr;
+          }
+          break;
+        case ObjectKey::TemplateMark: base.templateMark = &v; break;
+        case ObjectKey::Name: base.name = &v; break;
+        case ObjectKey::Active: base.active = &v; break;
+        case ObjectKey::Tag: base.tag = &v; break;
+        case ObjectKey::Layer: base.layer = &v; break;
+        case ObjectKey::Position: base.position = &v; break;
+        case ObjectKey::Rotation: base.rotation = &v; break;
+        case ObjectKey::Scale: base.scale = &v; break;
       }
     }
   }
 
-  static Json* FindChildDesc(Json& root, const std::string& path) {
-    Json* cur = &root;
-    std::stringstream ss(path);
-    std::string part;
-    while (std::getline(ss, part, '/')) {
-      if (!cur->contains("children")) return nullptr;
-      Json* next = nullptr;
-      for (Json& c : (*cur)["children"])
-        if (NameOf(c) == part) next = &c;
+  // An expanded child written over the template's child of the same name:
+  // what it sets replaces, its components merge by class, its children by name.
+  void MergeExpanded(ObjectDesc& base, const ObjectDesc& over) {
+    if (!base.hasFile && over.hasFile) {
+      base.hasFile = true;
+      base.file = over.file;
+    }
+    if (over.templateMark) base.templateMark = over.templateMark;
+    for (ObjectDesc* c : over.children) {
+      ObjectDesc** target = c->name ? FindChild(base, NameOf(*c)) : nullptr;
+      if (target) MergeExpanded(*Own(*target), *c);
+      else base.children.push_back(c);
+    }
+    for (const ComponentDesc& c : over.components) AddComponent(base.components, c, ClassKey(c));
+    using Slot = std::pair<const DataValue**, const DataValue*>;
+    for (auto [to, from] : {Slot{&base.name, over.name}, Slot{&base.active, over.active}, Slot{&base.tag, over.tag},
+                            Slot{&base.layer, over.layer}, Slot{&base.position, over.position},
+                            Slot{&base.rotation, over.rotation}, Slot{&base.scale, over.scale}})
+      if (from) *to = from;
+  }
+
+  // The child at `path` ("A/B"), made the expansion's own on the way.
+  ObjectDesc* FindChildDesc(ObjectDesc& root, std::string_view path) {
+    ObjectDesc* cur = &root;
+    // Parts between slashes; a slash at the end adds no empty part.
+    std::size_t at = 0;
+    while (at < path.size()) {
+      const std::size_t slash = path.find('/', at);
+      const std::string_view part = path.substr(at, slash == std::string_view::npos ? std::string_view::npos : slash - at);
+      at = slash == std::string_view::npos ? path.size() : slash + 1;
+      ObjectDesc** next = FindChild(*cur, part);
       if (!next) return nullptr;
-      cur = next;
+      cur = Own(*next);
     }
     return cur;
   }
 
   // ---- building
-  static const Json* Member(const Json& d, const char* key) {
-    auto it = d.find(key);
-    return it == d.end() ? nullptr : &*it;
-  }
-
-  // `isTemplateRoot`: d is a template asset's own root (it has no "__template" mark).
-  SceneObject* Build(const Json& d, SceneObject* parent, SceneObject* templateRoot, bool isTemplateRoot = false) {
-    const Json* fileKey = Member(d, "__file");
-    const std::string& file = fileKey && fileKey->is_string() ? fileKey->get_ref<const std::string&>() : where_.file;
-    const Json* name = Member(d, "name");
-    if (!name || !name->is_string()) Throw({file, parent ? parent->Path() + "/?" : "?", {}, {}}, "object without a \"name\"");
-    const DepthGuard guard(*this, {file, parent ? parent->Path() : name->get<std::string>(), {}, {}});
-    SceneObject* o = world_.NewStagedObject(name->get<std::string>());
+  // `isTemplateRoot`: d is a template asset's own root (it has no template mark).
+  SceneObject* Build(const ObjectDesc& d, SceneObject* parent, SceneObject* templateRoot, bool isTemplateRoot = false) {
+    const std::string& file = d.file ? *d.file : where_.file;
+    if (!d.name || !d.name->is_string())
+      Throw({file, parent ? parent->Path() + "/?" : "?", {}, {}}, "object without a \"name\"");
+    if (depth_ + 1 > kMaxObjectDepth)
+      Throw({file, parent ? parent->Path() : std::string(d.name->str()), {}, {}},
+            "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    ++depth_;
+    struct Leave {
+      int& depth;
+      ~Leave() { --depth; }
+    } leave{depth_};
+    SceneObject* o = world_.NewStagedObject(std::string(d.name->str()));
     staged_.push_back(o);
     if (parent) o->transform().SetParent(parent, false);
     if (isTemplateRoot) templateRoot = o;
-    else if (const Json* t = Member(d, "__template"); t && t->is_boolean() && t->get<bool>()) templateRoot = o;
+    else if (d.templateMark && d.templateMark->is_boolean() && d.templateMark->boolean()) templateRoot = o;
     spot_ = {&file, o, {}, {}};
     current_ = o;
     currentTemplateRoot_ = templateRoot;
-    auto readVec = [&](const char* key, Vec3& out) {
-      const Json* j = Member(d, key);
+    auto readVec = [&](const DataValue* j, const char* key, Vec3& out) {
       if (!j) return false;
       spot_.field = key;
       fieldStack.clear();
@@ -341,56 +480,51 @@ class Loader : public LoadContext {
       return true;
     };
     Vec3 v;
-    if (readVec("position", v)) o->transform().SetLocalPosition(v);
-    if (readVec("rotation", v)) o->transform().SetLocalRotation(EulerDeg(v));
-    if (readVec("scale", v)) o->transform().SetLocalScale(v);
+    if (readVec(d.position, "position", v)) o->transform().SetLocalPosition(v);
+    if (readVec(d.rotation, "rotation", v)) o->transform().SetLocalRotation(EulerDeg(v));
+    if (readVec(d.scale, "scale", v)) o->transform().SetLocalScale(v);
     spot_.field = {};
-    if (const Json* j = Member(d, "active")) {
+    if (const DataValue* j = d.active) {
       if (!j->is_boolean()) Throw(ObjectWhere(), "\"active\" must be true or false");
-      o->SetActive(j->get<bool>());
+      o->SetActive(j->boolean());
     }
-    if (const Json* j = Member(d, "tag")) {
+    if (const DataValue* j = d.tag) {
       if (!j->is_string()) Throw(ObjectWhere(), "\"tag\" must be a string");
-      o->SetTag(j->get<std::string>());
+      o->SetTag(std::string(j->str()));
     }
-    if (const Json* j = Member(d, "layer")) {
+    if (const DataValue* j = d.layer) {
       long long layer = 0;
       if (!ToInteger(*j, 0, 31, layer)) Throw(ObjectWhere(), "\"layer\" must be a whole number 0..31, not " + j->dump());
       o->SetLayer(static_cast<int>(layer));
     }
-    if (const Json* comps = Member(d, "components")) {
-      for (const Json& c : *comps) {
-        const Json* classKey = Member(c, "class");
-        if (!classKey) classKey = Member(c, "type");
-        static const std::string kNone;
-        const std::string& type = classKey && classKey->is_string() ? classKey->get_ref<const std::string&>() : kNone;
-        spot_.component = type;
-        spot_.field = {};
-        const ClassInfo* cls = ClassRegistry::Find(type);
-        if (!cls) Throw(SpotWhere(), "unknown component type");
-        if (!cls->create) Throw(SpotWhere(), "component type cannot be created (abstract)");
-        Component* comp = o->AddComponent(*cls);
-        for (auto f = c.begin(); f != c.end(); ++f) {
-          if (&*f == classKey) continue;
-          spot_.field = f.key();
-          if (f.key() == "enabled") {
-            if (!f->is_boolean()) Throw(SpotWhere(), "expected true or false");
-            comp->SetEnabled(f->get<bool>());
-            continue;
-          }
-          const FieldInfo* fi = cls->FindField(f.key());
-          if (!fi) Throw(SpotWhere(), "unknown field");
-          fieldStack.clear();
-          fi->load(comp, *f, *this);
+    for (const ComponentDesc& c : d.components) {
+      const DataValue* classKey = ClassMember(c);
+      const std::string_view type = classKey && classKey->is_string() ? classKey->str() : std::string_view();
+      spot_.component = type;
+      spot_.field = {};
+      const ClassInfo* cls = ClassRegistry::Find(type);
+      if (!cls) Throw(SpotWhere(), "unknown component type");
+      if (!cls->create) Throw(SpotWhere(), "component type cannot be created (abstract)");
+      Component* comp = o->AddComponent(*cls);
+      for (const DataMember& f : c) {
+        if (&f.value == classKey) continue;
+        spot_.field = f.key;
+        if (f.key == "enabled") {
+          if (!f.value.is_boolean()) Throw(SpotWhere(), "expected true or false");
+          comp->SetEnabled(f.value.boolean());
+          continue;
         }
-        spot_.field = {};
-        for (const auto& [checked, check] : LoadChecks())
-          if (cls->IsA(*checked))
-            if (std::string why = check(*comp); !why.empty()) Throw(SpotWhere(), why);
+        const FieldInfo* fi = cls->FindField(f.key);
+        if (!fi) Throw(SpotWhere(), "unknown field");
+        fieldStack.clear();
+        fi->load(comp, f.value, *this);
       }
+      spot_.field = {};
+      for (const auto& [checked, check] : LoadChecks())
+        if (cls->IsA(*checked))
+          if (std::string why = check(*comp); !why.empty()) Throw(SpotWhere(), why);
     }
-    if (const Json* kids = Member(d, "children"))
-      for (const Json& c : *kids) Build(c, o, templateRoot);
+    for (const ObjectDesc* c : d.children) Build(*c, o, templateRoot);
     return o;
   }
 
@@ -451,7 +585,7 @@ class Loader : public LoadContext {
     staged->file = where_.file;
     std::shared_ptr<const Expansion> e = SceneExpansion(text);
     try {
-      for (const Json& d : e->desc) roots_.push_back(Build(d, nullptr, nullptr));
+      for (const ObjectDesc* d : e->roots) roots_.push_back(Build(*d, nullptr, nullptr));
       ResolveAll();
     } catch (...) {
       Discard();
@@ -467,7 +601,7 @@ class Loader : public LoadContext {
     where_.file = r.file;
     std::shared_ptr<const Expansion> e = TemplateExpansion(name);
     try {
-      SceneObject* root = Build(e->desc, nullptr, nullptr, /*isTemplateRoot=*/true);
+      SceneObject* root = Build(*e->root, nullptr, nullptr, /*isTemplateRoot=*/true);
       roots_.push_back(root);
       ResolveAll();
       return root;
@@ -491,18 +625,20 @@ class Loader : public LoadContext {
     ExpansionCache& cache = Kept().scenes;
     if (auto it = cache.find(where_.file); it != cache.end() && it->second->text == text && Current(*it->second))
       return it->second;
-    Json doc = ParseText(where_.file, text);
-    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
-      Throw(where_, "a scene file holds { \"objects\": [ ... ] }");
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-      if (it.key() != "objects") Throw(where_, "unknown key '" + it.key() + "'");
     auto e = std::make_shared<Expansion>();
     e->file = where_.file;
     e->text = text;
-    e->desc = Json::array();
-    sources_.push_back(&e->templates);
-    for (Json& d : doc["objects"]) e->desc.push_back(Expand(std::move(d), where_.file));
-    sources_.pop_back();
+    e->doc = ParseText(where_.file, e->text);
+    const DataValue& doc = e->doc.root();
+    const DataValue* objects = doc.find("objects");
+    if (!doc.is_object() || !objects || !objects->is_array())
+      Throw(where_, "a scene file holds { \"objects\": [ ... ] }");
+    for (const DataMember* it = doc.members_begin(); it != doc.members_end(); ++it)
+      if (it->key != "objects") Throw(where_, "unknown key '" + std::string(it->key) + "'");
+    making_.push_back(e.get());
+    e->roots.reserve(objects->size());
+    for (const DataValue& d : *objects) e->roots.push_back(Expand(d, &e->file));
+    making_.pop_back();
     cache[where_.file] = e;
     return e;
   }
@@ -535,7 +671,7 @@ class Loader : public LoadContext {
   std::string suffix_;
   std::unordered_map<std::string, Read> reads_;
   std::vector<std::string> templateStack_;
-  std::vector<std::vector<Source>*> sources_;  // the expansions being made, innermost last
+  std::vector<Expansion*> making_;  // the expansions being made, innermost last
   std::vector<SceneObject*> staged_;
   int depth_ = 0;  // of the recursion DepthGuard counts
   std::string expanding_;  // names of the objects being expanded, "A/B"

@@ -11,7 +11,7 @@ namespace {
 // rather than showing a plain surface.
 FieldInfo MaterialField() {
   FieldInfo f = reflect::Field("material", &MeshRenderer::material);
-  f.load = [](void* obj, const Json& j, LoadContext& ctx) {
+  f.load = [](void* obj, const DataValue& j, LoadContext& ctx) {
     std::string& name = static_cast<MeshRenderer*>(static_cast<Component*>(obj))->material;
     reflect::Codec<std::string>::Load(name, j, ctx);
     if (FindMaterial(name) < 0) ctx.Fail("unknown material \"" + name + "\" (known: " + MaterialList() + ")");

@@ -24,7 +24,7 @@ eng::Json ReadSettings(const std::string& file) {
   s << in.rdbuf();
   eng::Json j;
   try {
-    j = ParseData(file, s.str());
+    j = ParseDataAsJson(file, s.str());
   } catch (const DataError& e) {
     log::Warn(e.what(), "; the built-in service settings are used");
     return eng::Json::object();

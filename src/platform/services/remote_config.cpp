@@ -22,7 +22,7 @@ std::optional<eng::Json> ParseRemoteSettings(std::string_view text, std::string*
   // The data files' reader: comments allowed, depth and number range bounded.
   eng::Json j;
   try {
-    j = ParseData("remote settings", std::string(text));
+    j = ParseDataAsJson("remote settings", std::string(text));
   } catch (const DataError& e) {
     if (error) *error = e.what();
     return std::nullopt;

@@ -79,29 +79,31 @@ void Event::Invoke(const Arg& value) {
 
 namespace reflect {
 
-void Codec<Event>::Load(Event& v, const Json& j, LoadContext& ctx) {
+void Codec<Event>::Load(Event& v, const DataValue& j, LoadContext& ctx) {
   if (!j.is_array()) TypeError(ctx, "an array of bindings [{\"target\": ..., \"op\": ...}]", j);
   v.bindings.assign(j.size(), Binding{});
   for (std::size_t i = 0; i < j.size(); ++i) {
-    const Json& e = j[i];
+    const DataValue& e = j[i];
     ctx.fieldStack.push_back("[" + std::to_string(i) + "]");
     if (!e.is_object()) TypeError(ctx, "a binding {\"target\": \"path\", \"op\": \"Name\", \"arg\": value}", e);
-    for (auto it = e.begin(); it != e.end(); ++it)
-      if (it.key() != "target" && it.key() != "op" && it.key() != "arg") ctx.Fail("unknown key '" + it.key() + "' in a binding");
-    if (!e.contains("target") || !e["target"].is_string()) ctx.Fail("a binding needs \"target\": an object path");
-    if (!e.contains("op") || !e["op"].is_string() || e["op"].get<std::string>().empty())
-      ctx.Fail("a binding needs \"op\": an operation name");
+    for (const DataMember* it = e.members_begin(); it != e.members_end(); ++it)
+      if (it->key != "target" && it->key != "op" && it->key != "arg")
+        ctx.Fail("unknown key '" + std::string(it->key) + "' in a binding");
+    const DataValue* target = e.find("target");
+    const DataValue* op = e.find("op");
+    if (!target || !target->is_string()) ctx.Fail("a binding needs \"target\": an object path");
+    if (!op || !op->is_string() || op->str().empty()) ctx.Fail("a binding needs \"op\": an operation name");
     Binding& b = v.bindings[i];
-    b.op = e["op"].get<std::string>();
-    if (e.contains("arg")) {
+    b.op = std::string(op->str());
+    if (const DataValue* arg = e.find("arg")) {
       try {
-        b.arg = DataNode(e["arg"], {}, {}).AsArg();
+        b.arg = DataNode(*arg, {}, {}).AsArg();
       } catch (const DataError&) {
-        TypeError(ctx, "a number within range, true/false or a string as \"arg\"", e["arg"]);
+        TypeError(ctx, "a number within range, true/false or a string as \"arg\"", *arg);
       }
     }
     std::string path;
-    SplitRef(e["target"].get<std::string>(), path, b.component);
+    SplitRef(std::string(target->str()), path, b.component);
     if (path.empty()) ctx.Fail("a binding's \"target\" names no object");
     Binding* slot = &b;
     LoadContext* c = &ctx;

@@ -108,7 +108,7 @@ bool InvokeBinding(const Binding& b, const Arg& arg);
 namespace reflect {
 template <>
 struct Codec<Event> {
-  static void Load(Event& v, const Json& j, LoadContext& ctx);
+  static void Load(Event& v, const DataValue& j, LoadContext& ctx);
   static void Remap(Event& v, const Remapper& r);
 };
 }  // namespace reflect

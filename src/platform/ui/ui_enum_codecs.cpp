@@ -4,7 +4,7 @@
 
 namespace eng::reflect {
 
-void LoadNamedEnum(int& out, const Json& j, LoadContext& ctx, const char* const* names, int count) {
+void LoadNamedEnum(int& out, const DataValue& j, LoadContext& ctx, const char* const* names, int count) {
   if (j.is_number_integer()) {
     long long v = 0;
     if (!ToInteger(j, 0, count - 1, v)) ctx.Fail("value " + j.dump() + " is out of range 0.." + std::to_string(count - 1));
@@ -12,7 +12,7 @@ void LoadNamedEnum(int& out, const Json& j, LoadContext& ctx, const char* const*
     return;
   }
   if (j.is_string()) {
-    const std::string s = j.get<std::string>();
+    const std::string_view s = j.str();
     for (int i = 0; i < count; ++i)
       if (s == names[i]) {
         out = i;

@@ -9,7 +9,7 @@
 namespace eng::reflect {
 
 // Sets `out` to the index of the name `j` holds (or to the number it holds).
-void LoadNamedEnum(int& out, const Json& j, LoadContext& ctx, const char* const* names, int count);
+void LoadNamedEnum(int& out, const DataValue& j, LoadContext& ctx, const char* const* names, int count);
 
 }  // namespace eng::reflect
 
@@ -17,7 +17,7 @@ void LoadNamedEnum(int& out, const Json& j, LoadContext& ctx, const char* const*
 #define SORTIE_NAMED_ENUM(E, ...)                                                     \
   template <>                                                                         \
   struct eng::reflect::Codec<E> {                                                     \
-    static void Load(E& v, const ::eng::Json& j, ::eng::LoadContext& ctx) {           \
+    static void Load(E& v, const ::eng::DataValue& j, ::eng::LoadContext& ctx) {           \
       static const char* const names[] = {__VA_ARGS__};                               \
       int i = static_cast<int>(v);                                                    \
       ::eng::reflect::LoadNamedEnum(i, j, ctx, names, static_cast<int>(std::size(names))); \

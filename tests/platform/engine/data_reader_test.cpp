@@ -36,6 +36,31 @@ std::string Typed(const Json& j) {
   }
 }
 
+// The same for the reader's values; members come in key order, as the
+// library's objects keep them.
+std::string Typed(const DataValue& j) {
+  switch (j.kind()) {
+    case DataValue::Kind::Int: return "i" + j.dump();
+    case DataValue::Kind::Uint: return "u" + j.dump();
+    case DataValue::Kind::Float: return "f" + j.dump();
+    case DataValue::Kind::Array: {
+      std::string s = "[";
+      for (const DataValue& e : j) s += Typed(e) + ",";
+      return s + "]";
+    }
+    case DataValue::Kind::Object: {
+      std::string s = "{";
+      for (const DataMember* it = j.members_begin(); it != j.members_end(); ++it) {
+        s += Json(std::string(it->key)).dump() + ":" + Typed(it->value) + ",";
+        // Every member is found by its key (the lookup is a binary search).
+        EXPECT_EQ(j.find(it->key), &it->value) << it->key;
+      }
+      return s + "}";
+    }
+    default: return j.dump();
+  }
+}
+
 void ExpectSameAsLibrary(const std::string& text, const std::string& label) {
   bool libraryOk = true;
   Json expected;
@@ -45,10 +70,11 @@ void ExpectSameAsLibrary(const std::string& text, const std::string& label) {
     libraryOk = false;
   }
   try {
-    const Json got = ParseData("case.json", text);
+    const DataDocument got = ParseData("case.json", text);
     EXPECT_TRUE(libraryOk) << label << ": read, but the library refuses it";
     if (libraryOk) {
-      EXPECT_EQ(Typed(got), Typed(expected)) << label;
+      EXPECT_EQ(Typed(got.root()), Typed(expected)) << label;
+      EXPECT_EQ(Typed(ParseDataAsJson("case.json", text)), Typed(expected)) << label;
     }
   } catch (const DataError& e) {
     EXPECT_FALSE(libraryOk) << label << ": refused (" << e.what() << "), but the library reads it";
@@ -61,6 +87,7 @@ TEST(DataReader, ReadsWhatTheLibraryReadsAndRefusesWhatItRefuses) {
       // values and nesting
       "{}", "[]", " [ 1 , [ ] , { } ] ", R"({"a": {"b": [true, false, null]}})", "true", "null", "\"s\"",
       R"({"k": 1, "k": 2})",  // the last of repeated keys
+      R"({"b": 1, "a": 2, "c": 3, "a": 4, "b": 5})",  // out of order and repeated
       // numbers: whole (signed, unsigned), beyond 64 bits, fractions, exponents, signs
       "[0, -0, 7, -7, 18446744073709551615, 18446744073709551616, -9223372036854775808, -9223372036854775809]",
       "[1.0, -0.5, 1e2, 1E-2, 2.5e+3, 1e-400, 123456789012345678901234567890]", "[1e400]", "[-1e400]",
