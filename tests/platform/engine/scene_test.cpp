@@ -107,6 +107,61 @@ TEST_F(SceneTest, TemplateOverridesMergeFieldsAndChildren) {
   EXPECT_EQ(world.FindObjectsWithTag("Enemy").size(), 2u);
 }
 
+// Instances share their template's expanded description: a change reaching
+// deep into one instance (an override path, a child merged by name, two
+// changes on one path) must show in that instance only, never in its
+// siblings or in the template asset itself.
+TEST_F(SceneTest, ChangesToATemplateInstanceStayInThatInstance) {
+  world.scenes().AddTemplateJson("squad", R"({"name": "Squad", "components": [{"type": "Quiet", "value": 1}],
+    "children": [{"name": "Leader", "tag": "Lead", "children": [{"name": "Gun", "components": [{"type": "Quiet", "value": 2}]}]},
+                 {"name": "Medic", "components": [{"type": "Quiet", "value": 3}]}]})");
+  Add("s", R"({"objects": [
+    {"template": "squad", "name": "A", "overrides": {"Leader/Gun": {"components": [{"type": "Quiet", "value": 20}]}}},
+    {"template": "squad", "name": "B", "children": [{"name": "Leader", "children": [{"name": "Gun", "active": false}]}]},
+    {"template": "squad", "name": "C", "components": [{"type": "Quiet", "value": 10}],
+     "overrides": {"Medic": {"name": "Doc"}}},
+    {"template": "squad", "name": "D", "overrides": {"Leader": {"tag": "Boss"}, "Leader/Gun": {"active": false}}},
+    {"template": "squad", "name": "E"},
+    {"name": "Ref", "components": [{"type": "Recorder", "target": "@squad"}]}]})");
+  world.LoadScene("s");
+  struct Case {
+    const char* path;
+    int value;  // of its Quiet, -1 for none
+    bool active;
+    const char* tag;
+  };
+  const Case cases[] = {
+      {"A", 1, true, nullptr},                 {"A/Leader/Gun", 20, true, nullptr}, {"A/Medic", 3, true, nullptr},
+      {"B/Leader", -1, true, "Lead"},     {"B/Leader/Gun", 2, false, nullptr}, {"C", 10, true, nullptr},
+      {"C/Doc", 3, true, nullptr},        {"C/Leader/Gun", 2, true, nullptr},  {"D/Leader", -1, true, "Boss"},
+      {"D/Leader/Gun", 2, false, nullptr}, {"E/Leader", -1, true, "Lead"},     {"E/Leader/Gun", 2, true, nullptr},
+      {"E/Medic", 3, true, nullptr},      {"E", 1, true, nullptr},
+  };
+  // Inactive objects too: from the root down.
+  auto find = [&](std::string_view path) {
+    const auto slash = path.find('/');
+    SceneObject* root = world.Find(std::string(path.substr(0, slash)));
+    return !root || slash == std::string_view::npos ? root : root->transform().Find(path.substr(slash + 1));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    SceneObject* o = find(c.path);
+    ASSERT_NE(o, nullptr);
+    const Quiet* q = o->GetComponent<Quiet>();
+    EXPECT_EQ(q ? q->value : -1, c.value);
+    EXPECT_EQ(o->activeSelf(), c.active);
+    if (c.tag) {
+      EXPECT_EQ(o->tag(), c.tag);
+    }
+  }
+  EXPECT_EQ(find("C/Medic"), nullptr);
+  SceneObject* asset = world.Template("squad");
+  ASSERT_NE(asset, nullptr);
+  EXPECT_EQ(asset->transform().Find("Leader/Gun")->GetComponent<Quiet>()->value, 2);
+  EXPECT_TRUE(asset->transform().Find("Leader/Gun")->activeSelf());
+  EXPECT_NE(asset->transform().Find("Medic"), nullptr);
+}
+
 TEST_F(SceneTest, ExpandedTemplatesAreReusedUntilAFileTheyDrawOnChanges) {
   const std::string crate = R"({"name": "Crate", "children": [{"template": "lid", "name": "Lid"}]})";
   const std::string scene = R"({"objects": [{"template": "crate", "name": "A"},
