@@ -29,8 +29,8 @@ std::string LineOf(std::string_view text, std::size_t byte) {
 // number beyond a double refused.
 class Reader {
  public:
-  Reader(const std::string& file, std::string_view text, DataArena& arena)
-      : file_(file), text_(text), p_(text.data()), end_(text.data() + text.size()), arena_(arena) {}
+  Reader(const std::string& file, std::string_view text, DataArena& arena, bool inPlace)
+      : file_(file), text_(text), p_(text.data()), end_(text.data() + text.size()), arena_(arena), inPlace_(inPlace) {}
 
   DataValue Document() {
     DataValue v = Value(0);
@@ -218,6 +218,12 @@ class Reader {
       if (digits() == 0) FailAt(q, "syntax error: a number needs a digit in its exponent");
     }
     p_ = q;
+    if (!whole) {
+      // Most fractions are short ("0.35", "-12.5"): digits that fit a double
+      // exactly divided by an exact power of ten give the correctly rounded
+      // value, the one from_chars gives.
+      if (double d; ShortDecimal(start, q, d)) return DataValue::Float(d);
+    }
     if (whole) {
       if (*start == '-') {
         std::int64_t v = 0;
@@ -237,6 +243,28 @@ class Reader {
     }
     if (!std::isfinite(d)) FailAt(start, "number overflow parsing '" + std::string(start, q) + "'");
     return DataValue::Float(d);
+  }
+
+  // [-]digits.digits with at most 15 digits in all and no exponent.
+  static bool ShortDecimal(const char* s, const char* e, double& out) {
+    static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = *s == '-';
+    if (negative) ++s;
+    std::uint64_t m = 0;
+    int digits = 0, fraction = -1;
+    for (; s != e; ++s) {
+      if (*s == '.') {
+        fraction = 0;
+        continue;
+      }
+      if (*s < '0' || *s > '9' || ++digits > 15) return false;
+      m = m * 10 + static_cast<std::uint64_t>(*s - '0');
+      if (fraction >= 0) ++fraction;
+    }
+    if (fraction < 0) return false;
+    out = static_cast<double>(m) / kTens[fraction];
+    if (negative) out = -out;
+    return true;
   }
 
   static int Hex(char c) {
@@ -305,7 +333,8 @@ class Reader {
         ++q;
       }
       if (q != end_ && *q == '"') {
-        const std::string_view s = arena_.CopyString(std::string_view(p_, static_cast<std::size_t>(q - p_)));
+        std::string_view s(p_, static_cast<std::size_t>(q - p_));
+        if (!inPlace_) s = arena_.CopyString(s);
         p_ = q + 1;
         return s;
       }
@@ -371,6 +400,7 @@ class Reader {
   const char* p_;
   const char* end_;
   DataArena& arena_;
+  const bool inPlace_;
   std::vector<DataValue> items_;
   std::vector<DataMember> members_;
   std::string scratchString_;
@@ -443,13 +473,16 @@ const DataValue& DataValue::at(std::string_view key) const {
 
 std::string DataValue::dump() const { return ToLibrary(*this).dump(); }
 
-DataDocument ParseData(const std::string& file, std::string_view text) {
+DataDocument ParseDocument(const std::string& file, std::string_view text, bool inPlace) {
   DataDocument doc;
-  // The values of a document take about twice its text's bytes.
-  doc.arena_ = DataArena(text.size() * 2 + 256);
-  doc.root_ = Reader(file, text, doc.arena_).Document();
+  // The values of a document take about its text's bytes (twice with the strings).
+  doc.arena_ = DataArena(text.size() * (inPlace ? 1 : 2) + 256);
+  doc.root_ = Reader(file, text, doc.arena_, inPlace).Document();
   return doc;
 }
+
+DataDocument ParseData(const std::string& file, std::string_view text) { return ParseDocument(file, text, false); }
+DataDocument ParseDataInPlace(const std::string& file, std::string_view text) { return ParseDocument(file, text, true); }
 
 Json ParseDataAsJson(const std::string& file, std::string_view text) { return ToLibrary(ParseData(file, text).root()); }
 

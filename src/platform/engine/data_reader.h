@@ -184,13 +184,16 @@ class DataDocument {
   DataArena& arena() { return arena_; }
 
  private:
-  friend DataDocument ParseData(const std::string& file, std::string_view text);
+  friend DataDocument ParseDocument(const std::string& file, std::string_view text, bool inPlace);
   DataArena arena_;
   DataValue root_;
 };
 
 // Parses `text`; throws DataError("FILE: line N: ...").
 DataDocument ParseData(const std::string& file, std::string_view text);
+// The same, its strings that need no unescaping left in `text` rather than
+// copied: `text` must outlive the document (and not change).
+DataDocument ParseDataInPlace(const std::string& file, std::string_view text);
 // The same read, as the JSON library's values (for the services' small
 // files, which they keep and query as such).
 Json ParseDataAsJson(const std::string& file, std::string_view text);

@@ -58,9 +58,10 @@ struct Spot {
   throw SceneLoadError(msg);
 }
 
-DataDocument ParseText(const std::string& file, std::string_view text) {
+// The document's strings may point into `text`, which the expansion keeps.
+DataDocument ParseText(const std::string& file, const std::string& text) {
   try {
-    return ParseData(file, text);
+    return ParseDataInPlace(file, text);
   } catch (const DataError& e) {
     throw SceneLoadError(e.what());
   }
@@ -145,14 +146,18 @@ std::vector<std::pair<const ClassInfo*, LoadCheck>>& LoadChecks() {
 // process unless KeepExpandedFiles(false) said otherwise: a scene or a
 // template read again with the same text, and the same text of every template
 // it draws on, is then neither parsed nor expanded again.
+// File texts are shared, not copied, between the loads that read them and
+// the expansions that must know them again.
+using Text = std::shared_ptr<const std::string>;
+bool SameText(const Text& a, const Text& b) { return a == b || *a == *b; }
 struct Source {
   std::string name;  // template name
   std::string file;
-  std::string text;
+  Text text;
 };
 struct Expansion {
   std::string file;
-  std::string text;               // of the file itself
+  Text text;                      // of the file itself
   std::vector<Source> templates;  // every template it draws on, nested ones too, once each
   DataDocument doc;               // the file's parsed values, which the descriptions point into
   DataArena arena{4096};          // merged component member lists
@@ -164,10 +169,19 @@ struct Expansion {
   std::vector<const ObjectDesc*> roots;  // a scene
 };
 using ExpansionCache = std::unordered_map<std::string, std::shared_ptr<const Expansion>>;
+// A template file as read by the loads at work.
+struct Read {
+  bool found = false;
+  std::string file;
+  Text text;
+};
 struct KeptExpansions {
   bool keep = true;
   int loads = 0;  // loaders at work (a load builds templates it refers to with loaders of their own)
   ExpansionCache templates, scenes;
+  // Each template file is read once while loads are at work: a load and the
+  // loads of the templates it builds on the way share what they read.
+  std::unordered_map<std::string, Read> reads;
 };
 KeptExpansions& Kept() {
   static KeptExpansions k;
@@ -184,7 +198,9 @@ class Loader : public LoadContext {
     ++Kept().loads;
   }
   ~Loader() override {
-    if (--Kept().loads == 0 && !Kept().keep) {
+    if (--Kept().loads > 0) return;
+    Kept().reads.clear();
+    if (!Kept().keep) {
       Kept().templates.clear();
       Kept().scenes.clear();
     }
@@ -193,19 +209,19 @@ class Loader : public LoadContext {
   Loader& operator=(const Loader&) = delete;
 
   // ---- reading (each template file once per load)
-  struct Read {
-    bool found = false;
-    std::string file, text;
-  };
   const Read& ReadTemplate(const std::string& name) {
-    auto [it, fresh] = reads_.try_emplace(name);
-    if (fresh) it->second.found = world_.scenes().ReadTemplate(name, it->second.file, it->second.text);
+    auto [it, fresh] = Kept().reads.try_emplace(name);
+    if (fresh) {
+      std::string text;
+      it->second.found = world_.scenes().ReadTemplate(name, it->second.file, text);
+      it->second.text = std::make_shared<const std::string>(std::move(text));
+    }
     return it->second;
   }
   bool Current(const Expansion& e) {
     for (const Source& s : e.templates) {
       const Read& r = ReadTemplate(s.name);
-      if (!r.found || r.file != s.file || r.text != s.text) return false;
+      if (!r.found || r.file != s.file || !SameText(r.text, s.text)) return false;
     }
     return true;
   }
@@ -233,14 +249,14 @@ class Loader : public LoadContext {
     const Read& r = ReadTemplate(name);
     if (!r.found) Throw(where_, "unknown template '" + name + "'");
     ExpansionCache& cache = Kept().templates;
-    if (auto it = cache.find(r.file); it != cache.end() && it->second->text == r.text && Current(*it->second)) {
+    if (auto it = cache.find(r.file); it != cache.end() && SameText(it->second->text, r.text) && Current(*it->second)) {
       Uses(name, r, it->second);
       return it->second;
     }
     auto e = std::make_shared<Expansion>();
     e->file = r.file;
     e->text = r.text;
-    e->doc = ParseText(r.file, e->text);
+    e->doc = ParseText(r.file, *e->text);
     if (!e->doc.root().is_object()) throw SceneLoadError(r.file + ": a template file holds one object");
     templateStack_.push_back(name);
     making_.push_back(e.get());
@@ -261,7 +277,7 @@ class Loader : public LoadContext {
     Expansion& into = *making_.back();
     if (std::find(into.shares.begin(), into.shares.end(), e) == into.shares.end()) into.shares.push_back(e);
     std::vector<Source>& list = into.templates;
-    auto add = [&list](const std::string& n, const std::string& file, const std::string& text) {
+    auto add = [&list](const std::string& n, const std::string& file, const Text& text) {
       for (const Source& s : list)
         if (s.name == n) return;
       list.push_back({n, file, text});
@@ -623,12 +639,12 @@ class Loader : public LoadContext {
 
   std::shared_ptr<const Expansion> SceneExpansion(const std::string& text) {
     ExpansionCache& cache = Kept().scenes;
-    if (auto it = cache.find(where_.file); it != cache.end() && it->second->text == text && Current(*it->second))
+    if (auto it = cache.find(where_.file); it != cache.end() && *it->second->text == text && Current(*it->second))
       return it->second;
     auto e = std::make_shared<Expansion>();
     e->file = where_.file;
-    e->text = text;
-    e->doc = ParseText(where_.file, e->text);
+    e->text = std::make_shared<const std::string>(text);
+    e->doc = ParseText(where_.file, *e->text);
     const DataValue& doc = e->doc.root();
     const DataValue* objects = doc.find("objects");
     if (!doc.is_object() || !objects || !objects->is_array())
@@ -669,7 +685,6 @@ class Loader : public LoadContext {
   Where where_;  // expansion errors
   Spot spot_;    // building: where the current field is
   std::string suffix_;
-  std::unordered_map<std::string, Read> reads_;
   std::vector<std::string> templateStack_;
   std::vector<Expansion*> making_;  // the expansions being made, innermost last
   std::vector<SceneObject*> staged_;

@@ -91,6 +91,8 @@ TEST(DataReader, ReadsWhatTheLibraryReadsAndRefusesWhatItRefuses) {
       // numbers: whole (signed, unsigned), beyond 64 bits, fractions, exponents, signs
       "[0, -0, 7, -7, 18446744073709551615, 18446744073709551616, -9223372036854775808, -9223372036854775809]",
       "[1.0, -0.5, 1e2, 1E-2, 2.5e+3, 1e-400, 123456789012345678901234567890]", "[1e400]", "[-1e400]",
+      // fractions short enough for the exact fast path, and just beyond it
+      "[0.1, 0.35, -0.0, 0.000000000000001, 99999999999999.9, 12345678901234.56, 0.3000000000000001, 1.7976931348623157]",
       "[01]", "[1.]", "[.5]", "[-]", "[+1]", "[1e]", "[0x10]", "[NaN]", "[Infinity]",
       // strings: escapes, \u with and without surrogates, raw UTF-8 good and bad, control characters
       R"(["a\"b\\c\/d\b\f\n\r\t"])", R"(["\u0041\u00e9\u20ac\ud83d\ude00\u0000"])", R"(["\ud83d"])",
