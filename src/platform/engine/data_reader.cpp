@@ -19,6 +19,18 @@ std::string LineOf(std::string_view text, std::size_t byte) {
   return "line " + std::to_string(line);
 }
 
+// Character classes the reader's inner loops test with one look-up.
+struct CharClasses {
+  bool space[256] = {};
+  bool plain[256] = {};  // in a string, copied as it is (not '"', '\\', a control byte or beyond ASCII)
+  constexpr CharClasses() {
+    space[static_cast<unsigned char>(' ')] = space[static_cast<unsigned char>('\n')] = true;
+    space[static_cast<unsigned char>('\r')] = space[static_cast<unsigned char>('\t')] = true;
+    for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
+  }
+};
+constexpr CharClasses kChars;
+
 // A reader of JSON with comments into a DataDocument's compact values. The
 // scene files are most of a start-up, so it scans runs of plain characters
 // and numbers in place, and the values, strings and member lists go into the
@@ -57,7 +69,7 @@ class Reader {
   void Skip() {
     while (p_ != end_) {
       const char c = *p_;
-      if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
+      if (kChars.space[static_cast<unsigned char>(c)]) {
         ++p_;
       } else if (c == '/') {
         if (end_ - p_ >= 2 && p_[1] == '/') {
@@ -193,36 +205,50 @@ class Reader {
   DataValue Number() {
     const char* start = p_;
     const char* q = p_;
-    if (q != end_ && *q == '-') ++q;
+    // The digits gather into `m` on the way (up to 15 of them, which a double
+    // holds exactly).
+    std::uint64_t m = 0;
+    int count = 0;
     auto digits = [&] {
       const char* d = q;
-      while (q != end_ && *q >= '0' && *q <= '9') ++q;
+      for (; q != end_ && *q >= '0' && *q <= '9'; ++q)
+        if (++count <= 15) m = m * 10 + static_cast<std::uint64_t>(*q - '0');
       return q - d;
     };
+    const bool negative = q != end_ && *q == '-';
+    if (negative) ++q;
     if (q == end_ || !(*q >= '0' && *q <= '9')) FailAt(q, "syntax error: a number needs a digit");
     if (*q == '0') {
       ++q;
+      ++count;
     } else {
       digits();
     }
-    bool whole = true;
+    bool whole = true, exponent = false;
+    std::ptrdiff_t fraction = 0;
     if (q != end_ && *q == '.') {
       ++q;
       whole = false;
-      if (digits() == 0) FailAt(q, "syntax error: a number needs a digit after '.'");
+      fraction = digits();
+      if (fraction == 0) FailAt(q, "syntax error: a number needs a digit after '.'");
     }
     if (q != end_ && (*q == 'e' || *q == 'E')) {
       ++q;
       whole = false;
+      exponent = true;
       if (q != end_ && (*q == '+' || *q == '-')) ++q;
+      const int before = count;
       if (digits() == 0) FailAt(q, "syntax error: a number needs a digit in its exponent");
+      count = before;
     }
     p_ = q;
-    if (!whole) {
-      // Most fractions are short ("0.35", "-12.5"): digits that fit a double
-      // exactly divided by an exact power of ten give the correctly rounded
-      // value, the one from_chars gives.
-      if (double d; ShortDecimal(start, q, d)) return DataValue::Float(d);
+    if (!exponent && count <= 15) {
+      // Digits that fit a double exactly, divided by an exact power of ten,
+      // give the correctly rounded value: the one from_chars gives.
+      static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+      if (whole) return negative ? DataValue::Int(-static_cast<std::int64_t>(m)) : DataValue::Uint(m);
+      const double d = static_cast<double>(m) / kTens[fraction];
+      return DataValue::Float(negative ? -d : d);
     }
     if (whole) {
       if (*start == '-') {
@@ -243,28 +269,6 @@ class Reader {
     }
     if (!std::isfinite(d)) FailAt(start, "number overflow parsing '" + std::string(start, q) + "'");
     return DataValue::Float(d);
-  }
-
-  // [-]digits.digits with at most 15 digits in all and no exponent.
-  static bool ShortDecimal(const char* s, const char* e, double& out) {
-    static constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const bool negative = *s == '-';
-    if (negative) ++s;
-    std::uint64_t m = 0;
-    int digits = 0, fraction = -1;
-    for (; s != e; ++s) {
-      if (*s == '.') {
-        fraction = 0;
-        continue;
-      }
-      if (*s < '0' || *s > '9' || ++digits > 15) return false;
-      m = m * 10 + static_cast<std::uint64_t>(*s - '0');
-      if (fraction >= 0) ++fraction;
-    }
-    if (fraction < 0) return false;
-    out = static_cast<double>(m) / kTens[fraction];
-    if (negative) out = -out;
-    return true;
   }
 
   static int Hex(char c) {
@@ -327,11 +331,7 @@ class Reader {
     // Most strings hold no escapes and no bytes beyond ASCII: copied in one go.
     {
       const char* q = p_;
-      while (q != end_) {
-        const auto c = static_cast<unsigned char>(*q);
-        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-        ++q;
-      }
+      while (q != end_ && kChars.plain[static_cast<unsigned char>(*q)]) ++q;
       if (q != end_ && *q == '"') {
         std::string_view s(p_, static_cast<std::size_t>(q - p_));
         if (!inPlace_) s = arena_.CopyString(s);
@@ -344,11 +344,7 @@ class Reader {
     for (;;) {
       // A run of plain characters goes in at once.
       const char* run = p_;
-      while (p_ != end_) {
-        const auto c = static_cast<unsigned char>(*p_);
-        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) break;
-        ++p_;
-      }
+      while (p_ != end_ && kChars.plain[static_cast<unsigned char>(*p_)]) ++p_;
       out.append(run, p_);
       if (p_ == end_) FailAt(open, "invalid string: missing closing quote");
       const auto c = static_cast<unsigned char>(*p_);
