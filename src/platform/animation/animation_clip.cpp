@@ -47,6 +47,31 @@ Vec4 ReadValue(const DataNode& v, int& size) {
   return out;
 }
 
+// A key of the usual form [time, value] that is valid, appended without the
+// named nodes (and the path strings they build) that report a fault; false,
+// with nothing changed, for anything else, which the full reading takes.
+bool AppendPlainKey(const DataValue& k, AnimationCurve& c) {
+  float t = 0;
+  if (!k.is_array() || k.size() != 2 || !ToFloat(k[0], t) || t < 0 || (!c.times.empty() && t < c.times.back()))
+    return false;
+  const DataValue& v = k[1];
+  Vec4 out(0);
+  int n = 1;
+  if (v.is_number()) {
+    if (!ToFloat(v, out.x)) return false;
+  } else {
+    if (!v.is_array() || v.empty() || v.size() > 4) return false;
+    n = static_cast<int>(v.size());
+    for (int i = 0; i < n; ++i)
+      if (!ToFloat(v[static_cast<std::size_t>(i)], out[i])) return false;
+  }
+  if (c.size != 0 && c.size != n) return false;
+  c.size = n;
+  c.times.push_back(t);
+  c.values.push_back(out);
+  return true;
+}
+
 AnimationCurve ReadCurve(const DataNode& j) {
   j.Keys({"path", "property", "op", "keys"});
   AnimationCurve c;
@@ -55,6 +80,7 @@ AnimationCurve ReadCurve(const DataNode& j) {
   if (!j.Has("keys") || !j.value().at("keys").is_array() || j.value().at("keys").empty()) j.Fail("a curve needs \"keys\"");
   const DataNode keys = j.Member("keys");
   for (std::size_t i = 0; i < keys.Size(); ++i) {
+    if (AppendPlainKey(keys.value()[i], c)) continue;
     const DataNode k = keys.At(i);
     float t = 0;
     int valueAt = -1;

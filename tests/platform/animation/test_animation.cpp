@@ -277,6 +277,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadClip{R"({"curves": [ {"property": "position", "keys": [[0, 1]]} ]})", "expected 3 values per key"},
                       BadClip{R"({"curves": [ {"property": "A.b", "keys": [[0, 1], [1, [1, 2]]]} ]})", "values per key"},
                       BadClip{R"({"curves": [ {"property": "A.b", "keys": [[1, 1], [0, 1]]} ]})", "must not decrease"},
+                      BadClip{R"({"curves": [ {"property": "A.b", "keys": [[-1, 1]]} ]})", "keys[0]: key times start at 0"},
+                      BadClip{R"({"curves": [ {"property": "A.b", "keys": [[0, 1], [1, 1e39]]} ]})",
+                              "curves[0].keys[1][1]: expected a number within float range"},
+                      BadClip{R"({"curves": [ {"property": "A.b", "keys": [[0, [1, 2, 3, 4, 5]]]} ]})", "2 to 4 numbers"},
                       BadClip{R"({"curves": [ {"property": "A.b", "op": "X", "keys": [[0, 1]]} ]})", "either"},
                       BadClip{R"({"length": 1, "wrapMode": "Forever"})", "wrapMode"}));
 
