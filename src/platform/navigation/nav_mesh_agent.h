@@ -85,7 +85,7 @@ class NavMeshAgent : public Component {
   std::uint64_t triedVersion_ = 0;  // transform version of the last failed placement
   // Crowd parameters last handed over, to skip unchanged updates.
   float appliedSpeed_ = -1, appliedAccel_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;
-  int appliedAvoidance_ = -1;
+  int appliedAvoidance_ = -2;  // the avoidance slot; -1 none
 };
 
 }  // namespace eng

@@ -48,8 +48,29 @@ const float* F(const Vec3& v) { return &v.x; }
 Vec3 V(const float* p) { return Vec3(p[0], p[1], p[2]); }
 float Dist2D(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
+// Avoidance parameter slots: 0-3 the qualities low to high, and one for an
+// agent that is to stand still (see AvoidanceSlot).
+constexpr int kStillAvoidance = 4;
+
+// The avoidance slot for an agent whose top speed this step is `maxSpeed`;
+// -1 without avoidance. `desiredSpeed` is the crowd's speed for it from the
+// last step.
+//
+// The crowd samples velocities within the agent's desired speed. When that is
+// 0 (its top speed is 0 now and was in the last step, so the crowd's speed for
+// it is 0 whether it steers this step or not) every sample is a zero vector
+// and the first one, the zero sample, is kept: the chosen velocity is +0
+// whatever the pattern, so the smallest pattern gives the same result as the
+// agent's own quality at a few per cent of the work. Stopped soldiers (standing
+// to fire, or dead) are over half of a mission's agent steps.
+int AvoidanceSlot(const NavMeshAgent& a, float maxSpeed, float desiredSpeed, bool spare) {
+  if (a.obstacleAvoidanceType <= 0) return -1;
+  if (spare && maxSpeed == 0 && desiredSpeed == 0) return kStillAvoidance;
+  return std::min(a.obstacleAvoidanceType, 4) - 1;
+}
+
 // The crowd's view of an agent's fields.
-void FillParams(NavMeshAgent& a, float maxSpeed, dtCrowdAgentParams& p) {
+void FillParams(NavMeshAgent& a, float maxSpeed, int avoidance, dtCrowdAgentParams& p) {
   p.radius = a.radius;
   p.height = a.height;
   p.maxAcceleration = a.acceleration;
@@ -58,9 +79,9 @@ void FillParams(NavMeshAgent& a, float maxSpeed, dtCrowdAgentParams& p) {
   p.pathOptimizationRange = a.radius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
-  if (a.obstacleAvoidanceType > 0) {
+  if (avoidance >= 0) {
     p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
-    p.obstacleAvoidanceType = static_cast<unsigned char>(std::min(a.obstacleAvoidanceType, 4) - 1);
+    p.obstacleAvoidanceType = static_cast<unsigned char>(avoidance);
   }
   p.userData = &a;
 }
@@ -82,14 +103,56 @@ struct NavigationSystem::Impl {
   mutable std::vector<dtPolyRef> polys = std::vector<dtPolyRef>(kMaxPathPolys);
   mutable std::vector<float> corners = std::vector<float>(kMaxCorners * 3);
 
+  // The last few nearest-polygon answers, kept while the system's
+  // spareKnownWork is on. The answer depends only on the mesh and the box
+  // asked about, and soldiers chasing one target ask about the same box, each
+  // in turn, every frame their target moves.
+  struct Nearest {
+    float box[6];  // centre, half extents
+    dtPolyRef ref;
+    float pt[3];
+  };
+  static constexpr int kNearestKept = 4;
+  mutable Nearest nearest[kNearestKept];
+  mutable int nearestCount = 0, nearestNext = 0;
+  const bool* keepNearest = nullptr;
+
+  // The polygon nearest `p` within the box of half extents `ext` (0 for
+  // none) and its point nearest `p`.
+  dtPolyRef FindNearest(const Vec3& p, const float* ext, float* pt) const {
+    const float box[6] = {p.x, p.y, p.z, ext[0], ext[1], ext[2]};
+    const bool keep = *keepNearest;
+    for (int i = 0; keep && i < nearestCount; ++i) {
+      const Nearest& n = nearest[i];
+      if (std::memcmp(n.box, box, sizeof box) == 0) {
+        dtVcopy(pt, n.pt);
+        return n.ref;
+      }
+    }
+    dtPolyRef ref = 0;
+    float found[3] = {0, 0, 0};
+    if (dtStatusFailed(query->findNearestPoly(box, ext, &filter, &ref, found))) ref = 0;
+    dtVcopy(pt, found);
+    if (keep) {
+      Nearest& n = nearest[nearestNext];
+      std::memcpy(n.box, box, sizeof box);
+      n.ref = ref;
+      dtVcopy(n.pt, found);
+      nearestNext = (nearestNext + 1) % kNearestKept;
+      nearestCount = std::min(nearestCount + 1, kNearestKept);
+    }
+    return ref;
+  }
+  void ForgetNearest() { nearestCount = nearestNext = 0; }
+
   // The mesh point nearest `p` no farther than `across` sideways and `up`
   // vertically.
   bool Snap(const Vec3& p, float across, float up, dtPolyRef& ref, Vec3& out) const {
     if (!query) return false;
     const float ext[3] = {across, up, across};
-    ref = 0;
     float pt[3];
-    if (dtStatusFailed(query->findNearestPoly(F(p), ext, &filter, &ref, pt)) || !ref) return false;
+    ref = FindNearest(p, ext, pt);
+    if (!ref) return false;
     out = V(pt);
     return Dist2D(out, p) <= across + 1e-3f && std::abs(out.y - p.y) <= up + 1e-3f;
   }
@@ -154,9 +217,11 @@ struct NavigationSystem::Impl {
       crowd.reset();
       return;
     }
-    // Avoidance qualities low, medium, good and high.
-    static constexpr unsigned char kQuality[4][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}};
-    for (int i = 0; i < 4; ++i) {
+    // Avoidance qualities low, medium, good and high, and the least pattern
+    // for an agent standing still (one ring of one sample, one pass).
+    static constexpr unsigned char kQuality[5][3] = {{5, 2, 1}, {5, 2, 2}, {7, 2, 3}, {7, 3, 3}, {1, 1, 1}};
+    static_assert(kStillAvoidance == 4);
+    for (int i = 0; i < 5; ++i) {
       dtObstacleAvoidanceParams p = *crowd->getObstacleAvoidanceParams(0);
       p.velBias = 0.5f;
       p.adaptiveDivs = kQuality[i][0];
@@ -167,7 +232,9 @@ struct NavigationSystem::Impl {
   }
 };
 
-NavigationSystem::NavigationSystem(World& world) : world_(world), impl_(std::make_unique<Impl>()) {}
+NavigationSystem::NavigationSystem(World& world) : world_(world), impl_(std::make_unique<Impl>()) {
+  impl_->keepNearest = &spareKnownWork;
+}
 
 NavigationSystem::~NavigationSystem() {
   for (NavMeshAgent* a : impl_->agents) a->system_ = nullptr;
@@ -214,6 +281,7 @@ void NavigationSystem::SetMesh(std::shared_ptr<const BakedNavMesh> m) {
   Impl& d = *impl_;
   d.crowd.reset();
   d.query.reset();
+  d.ForgetNearest();
   d.mesh = std::move(m);
   if (d.mesh) {
     d.query.reset(dtAllocNavMeshQuery());
@@ -244,9 +312,8 @@ bool NavigationSystem::SamplePosition(const Vec3& pos, float maxDistance, NavMes
   const Impl& d = *impl_;
   if (!d.query || !(maxDistance >= 0)) return false;
   const float ext[3] = {maxDistance, maxDistance, maxDistance};
-  dtPolyRef ref = 0;
   float pt[3];
-  if (dtStatusFailed(d.query->findNearestPoly(F(pos), ext, &d.filter, &ref, pt)) || !ref) return false;
+  if (!d.FindNearest(pos, ext, pt)) return false;
   const float dist = glm::length(V(pt) - pos);
   if (dist > maxDistance) return false;
   hit.position = V(pt);
@@ -361,7 +428,8 @@ bool NavigationSystem::EnsurePlaced(NavMeshAgent& a, bool warn) {
   if (d.crowd && d.Snap(at, std::max(placeReach, a.radius), std::max(placeReachUp, a.height), ref, snapped)) {
     dtCrowdAgentParams p;
     std::memset(&p, 0, sizeof p);
-    FillParams(a, a.speed, p);
+    const int avoidance = AvoidanceSlot(a, a.speed, 0.0f, spareKnownWork);  // a new crowd agent's speed is 0
+    FillParams(a, a.speed, avoidance, p);
     int idx = d.crowd->addAgent(F(snapped), &p);
     if (idx < 0) {
       // Full: a crowd twice the size, everyone placed again.
@@ -391,7 +459,7 @@ bool NavigationSystem::EnsurePlaced(NavMeshAgent& a, bool warn) {
   a.placement_ = P::OnMesh;
   a.warnedOffMesh_ = false;
   a.appliedSpeed_ = a.appliedAccel_ = a.appliedRadius_ = a.appliedHeight_ = -1;
-  a.appliedAvoidance_ = a.obstacleAvoidanceType;
+  a.appliedAvoidance_ = -2;
   a.position_ = snapped;
   a.velocity_ = a.desired_ = Vec3(0);
   if (a.updatePosition) {
@@ -541,16 +609,17 @@ void NavigationSystem::Simulate(float dt) {
       if (left <= 0) maxSpeed = 0;
       else if (a->autoBraking) maxSpeed = std::min(maxSpeed, std::sqrt(2.0f * accel * left));
     }
+    const int avoidance = AvoidanceSlot(*a, maxSpeed, ag->desiredSpeed, spareKnownWork);
     if (maxSpeed != a->appliedSpeed_ || a->acceleration != a->appliedAccel_ || a->radius != a->appliedRadius_ ||
-        a->height != a->appliedHeight_ || a->obstacleAvoidanceType != a->appliedAvoidance_) {
+        a->height != a->appliedHeight_ || avoidance != a->appliedAvoidance_) {
       dtCrowdAgentParams p = ag->params;
-      FillParams(*a, maxSpeed, p);
+      FillParams(*a, maxSpeed, avoidance, p);
       d.crowd->updateAgentParameters(a->crowdIndex_, &p);
       a->appliedSpeed_ = maxSpeed;
       a->appliedAccel_ = a->acceleration;
       a->appliedRadius_ = a->radius;
       a->appliedHeight_ = a->height;
-      a->appliedAvoidance_ = a->obstacleAvoidanceType;
+      a->appliedAvoidance_ = avoidance;
     }
   }
 

@@ -38,6 +38,11 @@ class NavigationSystem : public WorldSystem {
   // How far from a requested destination the mesh may be.
   float targetReach = 2.0f;
   float targetReachUp = 4.0f;
+  // Spares work whose result is known: agents standing still sample one
+  // avoidance velocity instead of their quality's pattern, and a nearest-
+  // polygon query asked again gets the answer kept from before. Off, every
+  // step and query is worked out in full, which gives the same results.
+  bool spareKnownWork = true;
 
   // ---- Mesh
   // Bakes `input` (cached) and makes it the world's mesh. On failure the
