@@ -1,9 +1,14 @@
-// Engine core costs: per-frame hooks, routine resumes, named messages.
+// Engine core costs: per-frame hooks, routine resumes, named messages, and
+// reading the shipped data files.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/data_reader.h"
+#include "platform/engine/scene.h"
 #include "platform/engine/world.h"
 
 namespace {
@@ -96,5 +101,24 @@ static void BM_NamedMessage(benchmark::State& state) {
   state.SetLabel("1/items_per_second = one message");
 }
 BENCHMARK(BM_NamedMessage);
+
+// Every shipped scene, template and animator file read into values, as a
+// start-up reads them (in place, from texts already in memory).
+void BM_ReadShippedDataFiles(benchmark::State& state) {
+  std::vector<std::pair<std::string, std::string>> files;
+  std::int64_t bytes = 0;
+  for (const char* dir : {"scenes", "templates", "animators"})
+    for (const auto& e : std::filesystem::directory_iterator(eng::DefaultAssetRoot() + "/" + dir)) {
+      if (e.path().extension() != ".json") continue;
+      std::string text;
+      if (!eng::ReadTextFile(e.path().string(), text)) state.SkipWithError(("cannot read " + e.path().string()).c_str());
+      bytes += static_cast<std::int64_t>(text.size());
+      files.emplace_back(e.path().string(), std::move(text));
+    }
+  for (auto _ : state)
+    for (const auto& [name, text] : files) benchmark::DoNotOptimize(eng::ParseDataInPlace(name, text).root());
+  state.SetBytesProcessed(bytes * state.iterations());
+}
+BENCHMARK(BM_ReadShippedDataFiles)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

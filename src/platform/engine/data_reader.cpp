@@ -5,9 +5,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <iterator>
 #include <string_view>
+
+#include <sys/stat.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace eng {
 namespace {
@@ -23,13 +30,64 @@ std::string LineOf(std::string_view text, std::size_t byte) {
 struct CharClasses {
   bool space[256] = {};
   bool plain[256] = {};  // in a string, copied as it is (not '"', '\\', a control byte or beyond ASCII)
+  bool token[256] = {};  // neither whitespace nor the start of a comment
   constexpr CharClasses() {
+    for (int c = 0x21; c < 0x100; ++c) token[c] = c != '/';
     space[static_cast<unsigned char>(' ')] = space[static_cast<unsigned char>('\n')] = true;
     space[static_cast<unsigned char>('\r')] = space[static_cast<unsigned char>('\t')] = true;
     for (int c = 0x20; c < 0x80; ++c) plain[c] = c != '"' && c != '\\';
   }
 };
 constexpr CharClasses kChars;
+
+// The scans below look at 16 bytes a time where the processor has the
+// instructions for it (a third of a data file is indentation, most of the
+// rest strings) and byte by byte at the end of the text and elsewhere; both
+// stop at the same byte.
+
+// The end of the run of whitespace starting at `p`.
+const char* SpaceRunEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i space = _mm_set1_epi8(' '), newline = _mm_set1_epi8('\n');
+  const __m128i tab = _mm_set1_epi8('\t'), cr = _mm_set1_epi8('\r');
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i ws = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, space), _mm_cmpeq_epi8(v, newline)),
+                                    _mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, cr)));
+    const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(ws)) & 0xFFFFu;
+    if (other) return p + __builtin_ctz(other);
+    p += 16;
+  }
+#endif
+  while (p != end && kChars.space[static_cast<unsigned char>(*p)]) ++p;
+  return p;
+}
+
+// The end of the run of plain string characters starting at `p`.
+const char* PlainRunEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'), control = _mm_set1_epi8(0x20);
+  while (end - p >= 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Compared as signed bytes, those beyond ASCII are below 0x20 too.
+    const __m128i stop = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                                      _mm_cmplt_epi8(v, control));
+    const unsigned at = static_cast<unsigned>(_mm_movemask_epi8(stop));
+    if (at) return p + __builtin_ctz(at);
+    p += 16;
+  }
+#endif
+  while (p != end && kChars.plain[static_cast<unsigned char>(*p)]) ++p;
+  return p;
+}
+
+// Keys in the order string_view's < gives (bytes compared unsigned, a prefix
+// first), told apart by their first byte where that is enough.
+int CompareKeys(std::string_view a, std::string_view b) {
+  if (!a.empty() && !b.empty() && a[0] != b[0])
+    return static_cast<unsigned char>(a[0]) < static_cast<unsigned char>(b[0]) ? -1 : 1;
+  return a.compare(b);
+}
 
 // A reader of JSON with comments into a DataDocument's compact values. The
 // scene files are most of a start-up, so it scans runs of plain characters
@@ -65,31 +123,47 @@ class Reader {
     return buf;
   }
 
-  // Whitespace and comments.
-  void Skip() {
+  // Whitespace and comments. Called before and after every token, most often
+  // where there is none or one space: those are settled inline.
+  [[gnu::always_inline]] void Skip() {
+    if (p_ != end_ && kChars.token[static_cast<unsigned char>(*p_)]) return;
+    if (end_ - p_ >= 2 && *p_ == ' ' && kChars.token[static_cast<unsigned char>(p_[1])]) {
+      ++p_;
+      return;
+    }
+    SkipMore();
+  }
+
+  [[gnu::noinline]] void SkipMore() {
     while (p_ != end_) {
-      const char c = *p_;
-      if (kChars.space[static_cast<unsigned char>(c)]) {
+      const auto c = static_cast<unsigned char>(*p_);
+      if (kChars.space[c]) {
+        // A line break and its indentation, mostly.
         ++p_;
+        if (p_ != end_ && kChars.space[static_cast<unsigned char>(*p_)]) p_ = SpaceRunEnd(p_ + 1, end_);
       } else if (c == '/') {
-        if (end_ - p_ >= 2 && p_[1] == '/') {
-          p_ += 2;
-          while (p_ != end_ && *p_ != '\n') ++p_;
-        } else if (end_ - p_ >= 2 && p_[1] == '*') {
-          const char* open = p_;
-          p_ += 2;
-          for (;;) {
-            if (end_ - p_ < 2) FailAt(open, "syntax error: a comment /* ... is never closed");
-            if (p_[0] == '*' && p_[1] == '/') break;
-            ++p_;
-          }
-          p_ += 2;
-        } else {
-          Fail("syntax error: '/' that starts no comment");
-        }
+        Comment();
       } else {
         return;
       }
+    }
+  }
+
+  void Comment() {
+    if (end_ - p_ >= 2 && p_[1] == '/') {
+      p_ += 2;
+      while (p_ != end_ && *p_ != '\n') ++p_;
+    } else if (end_ - p_ >= 2 && p_[1] == '*') {
+      const char* open = p_;
+      p_ += 2;
+      for (;;) {
+        if (end_ - p_ < 2) FailAt(open, "syntax error: a comment /* ... is never closed");
+        if (p_[0] == '*' && p_[1] == '/') break;
+        ++p_;
+      }
+      p_ += 2;
+    } else {
+      Fail("syntax error: '/' that starts no comment");
     }
   }
 
@@ -133,7 +207,11 @@ class Reader {
       if (p_ == end_ || *p_ != ':') Fail("syntax error: unexpected " + Describe() + ", expected ':'");
       ++p_;
       const DataValue v = Value(depth);
-      members_.push_back({key, v});
+      // Set field by field: a member built whole first would go through the
+      // stack in halves the processor cannot forward to its copy.
+      DataMember& m = members_.emplace_back();
+      m.key = key;
+      m.value = v;
       Skip();
       if (p_ != end_ && *p_ == ',') {
         ++p_;
@@ -151,14 +229,40 @@ class Reader {
   }
 
   // Sorts members_[first..] by key, keeping the last of a repeated key (the
-  // sort is stable); returns how many are left.
+  // sort is stable); returns how many are left. Most objects are short and
+  // written nearly in order: an insertion sort, which also finds whether any
+  // key repeats, does them without the buffer a merge sort takes.
   std::size_t SortMembers(std::size_t first) {
     DataMember* b = members_.data() + first;
     const std::size_t n = members_.size() - first;
-    bool sorted = true;
-    for (std::size_t i = 1; i < n && sorted; ++i) sorted = b[i - 1].key < b[i].key;
-    if (sorted) return n;
-    std::stable_sort(b, b + n, [](const DataMember& x, const DataMember& y) { return x.key < y.key; });
+    bool repeated = false;
+    if (n <= 32) {
+      for (std::size_t i = 1; i < n; ++i) {
+        const std::string_view key = b[i].key;
+        if (const int c = CompareKeys(b[i - 1].key, key); c <= 0) {
+          repeated = repeated || c == 0;
+          continue;
+        }
+        std::size_t j = i - 1;
+        for (; j > 0; --j) {
+          const int c = CompareKeys(key, b[j - 1].key);
+          if (c >= 0) {
+            repeated = repeated || c == 0;
+            break;
+          }
+        }
+        // Moved as bytes: a member copied through registers is stored in
+        // halves and read back whole, which makes the processor wait.
+        alignas(DataMember) unsigned char m[sizeof(DataMember)];
+        std::memcpy(m, &b[i], sizeof m);
+        std::memmove(static_cast<void*>(&b[j + 1]), &b[j], (i - j) * sizeof(DataMember));
+        std::memcpy(static_cast<void*>(&b[j]), m, sizeof m);
+      }
+    } else {
+      std::stable_sort(b, b + n, [](const DataMember& x, const DataMember& y) { return CompareKeys(x.key, y.key) < 0; });
+      for (std::size_t i = 1; i < n && !repeated; ++i) repeated = b[i - 1].key == b[i].key;
+    }
+    if (!repeated) return n;
     std::size_t out = 0;
     for (std::size_t i = 0; i < n; ++i) {
       if (out > 0 && b[out - 1].key == b[i].key) b[out - 1] = b[i];
@@ -330,8 +434,7 @@ class Reader {
     ++p_;
     // Most strings hold no escapes and no bytes beyond ASCII: copied in one go.
     {
-      const char* q = p_;
-      while (q != end_ && kChars.plain[static_cast<unsigned char>(*q)]) ++q;
+      const char* q = PlainRunEnd(p_, end_);
       if (q != end_ && *q == '"') {
         std::string_view s(p_, static_cast<std::size_t>(q - p_));
         if (!inPlace_) s = arena_.CopyString(s);
@@ -344,7 +447,7 @@ class Reader {
     for (;;) {
       // A run of plain characters goes in at once.
       const char* run = p_;
-      while (p_ != end_ && kChars.plain[static_cast<unsigned char>(*p_)]) ++p_;
+      p_ = PlainRunEnd(p_, end_);
       out.append(run, p_);
       if (p_ == end_) FailAt(open, "invalid string: missing closing quote");
       const auto c = static_cast<unsigned char>(*p_);
@@ -426,22 +529,14 @@ nlohmann::json ToLibrary(const DataValue& v) {
 
 }  // namespace
 
-void* DataArena::Allocate(std::size_t bytes, std::size_t align) {
-  std::size_t pad = (align - reinterpret_cast<std::uintptr_t>(at_) % align) % align;
-  if (pad + bytes > left_) {
-    // A block of its own for anything larger than the next block would be.
-    const std::size_t size = std::max(next_, bytes + align);
-    blocks_.push_back(std::unique_ptr<char[]>(new char[size]));
-    at_ = blocks_.back().get();
-    left_ = size;
-    next_ = std::min<std::size_t>(next_ * 2, std::size_t(1) << 22);
-    pad = (align - reinterpret_cast<std::uintptr_t>(at_) % align) % align;
-  }
-  char* p = at_ + pad;
-  at_ = p + bytes;
-  left_ -= pad + bytes;
-  used_ += bytes;
-  return p;
+void* DataArena::AllocateInNewBlock(std::size_t bytes, std::size_t align) {
+  // A block of its own for anything larger than the next block would be.
+  const std::size_t size = std::max(next_, bytes + align);
+  blocks_.push_back(std::unique_ptr<char[]>(new char[size]));
+  at_ = blocks_.back().get();
+  left_ = size;
+  next_ = std::min<std::size_t>(next_ * 2, std::size_t(1) << 22);
+  return Allocate(bytes, align);
 }
 
 const DataValue* DataValue::find(std::string_view key) const {
@@ -487,8 +582,19 @@ bool ReadTextFile(const std::string& path, std::string& text) {
   std::FILE* in = std::fopen(path.c_str(), "rb");
   if (!in) return false;
   text.clear();
-  char buf[16384];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) text.append(buf, n);
+  // A regular file is read in one go into a string of its size; what a file
+  // of no known size holds (a pipe) comes in blocks.
+  struct stat st {};
+  std::size_t n = 0;
+  if (fstat(fileno(in), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    text.resize(static_cast<std::size_t>(st.st_size));
+    n = std::fread(text.data(), 1, text.size(), in);
+    text.resize(n);
+  }
+  if (n == text.size()) {
+    char buf[16384];
+    for (std::size_t got; (got = std::fread(buf, 1, sizeof buf, in)) > 0;) text.append(buf, got);
+  }
   const bool ok = !std::ferror(in);
   std::fclose(in);
   return ok;

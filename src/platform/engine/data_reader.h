@@ -149,7 +149,16 @@ class DataArena {
   // many bytes as its text).
   explicit DataArena(std::size_t hint) : next_(hint) {}
 
-  void* Allocate(std::size_t bytes, std::size_t align = alignof(std::max_align_t));
+  // `align` a power of two.
+  void* Allocate(std::size_t bytes, std::size_t align = alignof(std::max_align_t)) {
+    const std::size_t pad = (0 - reinterpret_cast<std::uintptr_t>(at_)) & (align - 1);
+    if (pad + bytes > left_) return AllocateInNewBlock(bytes, align);
+    char* p = at_ + pad;
+    at_ = p + bytes;
+    left_ -= pad + bytes;
+    used_ += bytes;
+    return p;
+  }
   template <typename T>
   T* Copy(const T* from, std::size_t n) {
     if (n == 0) return nullptr;
@@ -164,6 +173,7 @@ class DataArena {
   std::size_t bytes() const { return used_; }
 
  private:
+  void* AllocateInNewBlock(std::size_t bytes, std::size_t align);
   std::vector<std::unique_ptr<char[]>> blocks_;
   char* at_ = nullptr;
   std::size_t left_ = 0;

@@ -6,6 +6,7 @@
 // text); every shipped data file is read both ways too.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -106,6 +107,38 @@ TEST(DataReader, ReadsWhatTheLibraryReadsAndRefusesWhatItRefuses) {
   for (std::size_t i = 0; i < cases.size(); ++i) ExpectSameAsLibrary(cases[i], "case " + std::to_string(i) + ": " + cases[i]);
 }
 
+// Whitespace and strings are scanned many bytes at a time and the members
+// sorted two ways by count: the byte that ends a run is put at every place
+// around such a stride and the end of the text, and objects of either size
+// are written out of order with repeated keys.
+TEST(DataReader, ReadsRunsOfEveryLengthAndObjectsOfEverySizeAsTheLibraryDoes) {
+  std::vector<std::string> cases;
+  const std::vector<std::string> stops = {"\"", "\\n", "\\u00e9", "\xc3\xa9", "\x01", "\x7f", "\xff", "\n"};
+  for (std::size_t length = 0; length <= 40; ++length) {
+    const std::string run(length, 'a');
+    for (const std::string& stop : stops) {
+      cases.push_back("[\"" + run + stop + "b\"]");
+      cases.push_back("[\"" + run + stop);  // the run at the end of the text
+    }
+    for (const std::string& space : {std::string(" "), std::string("\t"), std::string("\r\n"), std::string("\n ")}) {
+      std::string ws;
+      while (ws.size() < length) ws += space;
+      cases.push_back("[" + ws + "1," + ws + "2" + ws + "]" + ws);
+      cases.push_back("{\"k\":" + ws + "/* c */" + ws + "true" + ws + "}");
+      cases.push_back(ws + "[1]" + ws + "//");
+    }
+  }
+  for (int members : {2, 5, 31, 32, 33, 64}) {
+    // Keys in falling order, every third one repeated later with a new value.
+    std::string o = "{";
+    for (int i = members; i > 0; --i) o += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+    for (int i = 1; i <= members; i += 3) o += "\"k" + std::to_string(i) + "\": -" + std::to_string(i) + ", ";
+    o += "\"\": 0, \"k\": 1}";
+    cases.push_back(o);
+  }
+  for (const std::string& c : cases) ExpectSameAsLibrary(c, c);
+}
+
 TEST(DataReader, ReadsEveryShippedDataFileAsTheLibraryDoes) {
   int files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(DefaultAssetRoot())) {
@@ -116,6 +149,29 @@ TEST(DataReader, ReadsEveryShippedDataFileAsTheLibraryDoes) {
     ++files;
   }
   EXPECT_GT(files, 0) << "no data files under " << DefaultAssetRoot();
+}
+
+// A file is read whole whether or not it tells its size (files under /proc
+// say 0); one that cannot be opened is a false, not an empty text.
+TEST(DataReader, ReadsAFileWholeWhateverSizeItReports) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "data_reader_whole.json";
+  std::string written;
+  for (int i = 0; written.size() < 70000; ++i) written += "{\"n\": " + std::to_string(i) + "},\n";
+  {
+    std::FILE* f = std::fopen(path.string().c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(written.data(), 1, written.size(), f);
+    std::fclose(f);
+  }
+  std::string text = "left over";
+  EXPECT_TRUE(ReadTextFile(path.string(), text));
+  EXPECT_EQ(text, written);
+  std::filesystem::remove(path);
+  EXPECT_FALSE(ReadTextFile(path.string(), text));
+  if (std::filesystem::exists("/proc/self/status")) {
+    EXPECT_TRUE(ReadTextFile("/proc/self/status", text));
+    EXPECT_NE(text.find("Name:"), std::string::npos);
+  }
 }
 
 TEST(DataReader, NamesTheLineOfTheFault) {
