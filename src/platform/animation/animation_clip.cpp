@@ -8,6 +8,23 @@
 namespace eng {
 namespace {
 
+// What a curve's "property" animates; false for a name that is neither a
+// pose part nor Component.field.
+bool TargetFromProperty(std::string_view p, AnimationCurve& c) {
+  if (p == "position" || p == "localPosition") c.target = CurveTarget::Position;
+  else if (p == "rotation" || p == "localEulerAngles") c.target = CurveTarget::Rotation;
+  else if (p == "scale" || p == "localScale") c.target = CurveTarget::Scale;
+  else {
+    const auto dot = p.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == p.size()) return false;
+    c.target = CurveTarget::Field;
+    c.component = p.substr(0, dot);
+    c.member = p.substr(dot + 1);
+    c.size = 0;  // from the keys
+  }
+  return true;
+}
+
 void ReadTarget(const DataNode& j, AnimationCurve& c) {
   if (j.Has("op") == j.Has("property")) j.Fail("a curve has either \"property\" or \"op\"");
   if (j.Has("op")) {
@@ -17,18 +34,7 @@ void ReadTarget(const DataNode& j, AnimationCurve& c) {
     return;
   }
   const std::string p = j.String("property");
-  if (p == "position" || p == "localPosition") c.target = CurveTarget::Position;
-  else if (p == "rotation" || p == "localEulerAngles") c.target = CurveTarget::Rotation;
-  else if (p == "scale" || p == "localScale") c.target = CurveTarget::Scale;
-  else {
-    const auto dot = p.find('.');
-    if (dot == std::string::npos || dot == 0 || dot + 1 == p.size())
-      j.Fail("property '" + p + "' is not position, rotation, scale or Component.field");
-    c.target = CurveTarget::Field;
-    c.component = p.substr(0, dot);
-    c.member = p.substr(dot + 1);
-    c.size = 0;  // from the keys
-  }
+  if (!TargetFromProperty(p, c)) j.Fail("property '" + p + "' is not position, rotation, scale or Component.field");
 }
 
 Vec4 ReadValue(const DataNode& v, int& size) {
@@ -103,6 +109,71 @@ AnimationCurve ReadCurve(const DataNode& j) {
   return c;
 }
 
+bool IsPoseTarget(CurveTarget t) {
+  return t == CurveTarget::Position || t == CurveTarget::Rotation || t == CurveTarget::Scale;
+}
+
+// Every key of the object is one of `allowed`.
+bool OnlyKeys(const DataValue& j, std::initializer_list<std::string_view> allowed) {
+  for (const DataMember* it = j.members_begin(); it != j.members_end(); ++it)
+    if (std::find(allowed.begin(), allowed.end(), it->key) == allowed.end()) return false;
+  return true;
+}
+
+// A curve as clips are usually written, read straight from the values; false,
+// for anything else, which the full reading then takes (it names the fault).
+bool ReadPlainCurve(const DataValue& j, AnimationCurve& c) {
+  if (!j.is_object() || !OnlyKeys(j, {"path", "property", "op", "keys"})) return false;
+  if (const DataValue* path = j.find("path")) {
+    if (!path->is_string()) return false;
+    c.path = path->str();
+  }
+  const DataValue* op = j.find("op");
+  const DataValue* property = j.find("property");
+  if (!op == !property) return false;
+  if (op) {
+    if (!op->is_string()) return false;
+    c.target = CurveTarget::Operation;
+    c.member = op->str();
+    c.size = 1;
+  } else if (!property->is_string() || !TargetFromProperty(property->str(), c)) {
+    return false;
+  }
+  const DataValue* keys = j.find("keys");
+  if (!keys || !keys->is_array() || keys->empty()) return false;
+  c.times.reserve(keys->size());
+  c.values.reserve(keys->size());
+  for (const DataValue& k : *keys)
+    if (!AppendPlainKey(k, c)) return false;
+  return !IsPoseTarget(c.target) || c.size == 3;
+}
+
+// A clip whose curves are all plain; false (the clip half made) otherwise.
+bool ReadPlainClip(const DataValue& json, AnimationClip& clip) {
+  if (!json.is_object() || !OnlyKeys(json, {"name", "length", "wrapMode", "curves", "events"})) return false;
+  if (const DataValue* wrap = json.find("wrapMode")) {
+    if (!wrap->is_string()) return false;
+    const std::string_view w = wrap->str();
+    if (w == "Once" || w == "Default") clip.wrapMode = WrapMode::Once;
+    else if (w == "Loop") clip.wrapMode = WrapMode::Loop;
+    else if (w == "PingPong") clip.wrapMode = WrapMode::PingPong;
+    else if (w == "ClampForever") clip.wrapMode = WrapMode::ClampForever;
+    else return false;
+  }
+  if (const DataValue* curves = json.find("curves")) {
+    if (!curves->is_array()) return false;
+    clip.curves.resize(curves->size());
+    for (std::size_t i = 0; i < curves->size(); ++i)
+      if (!ReadPlainCurve((*curves)[i], clip.curves[i])) return false;
+  }
+  float last = 0;
+  for (const AnimationCurve& c : clip.curves) last = std::max(last, c.times.back());
+  clip.length = last;
+  if (const DataValue* length = json.find("length"))
+    if (!ToFloat(*length, clip.length)) return false;
+  return clip.length > 0;
+}
+
 }  // namespace
 
 WrapMode ParseWrapMode(const std::string& s, const std::string& where) {
@@ -127,9 +198,20 @@ Vec4 AnimationCurve::Sample(float t) const {
 
 std::shared_ptr<const AnimationClip> AnimationClip::FromJson(const std::string& name, const DataValue& json,
                                                              const std::string& file) {
+  auto clip = std::make_shared<AnimationClip>();
+  // Most clips are read straight from their values (a weapon has a dozen,
+  // and the checked reading below built a path string for every value it
+  // looked at); any clip that is not plain is read again the checked way,
+  // which says what is wrong with it.
+  if (ReadPlainClip(json, *clip)) {
+    clip->name = name;
+    if (const DataValue* events = json.find("events"))
+      clip->events = ParseClipEvents(DataNode(*events, DataLabel(file, "clip", name), "events"), clip->length);
+    return clip;
+  }
+  *clip = AnimationClip();
   const DataNode doc(json, DataLabel(file, "clip", name), "");
   doc.Keys({"name", "length", "wrapMode", "curves", "events"});
-  auto clip = std::make_shared<AnimationClip>();
   clip->name = name;
   if (doc.Has("wrapMode")) clip->wrapMode = ParseWrapMode(doc.String("wrapMode"), doc.Member("wrapMode").Where());
   if (doc.Has("curves")) {

@@ -29,7 +29,12 @@ constexpr const char* kExtensions[] = {".wav", ".ogg"};
 
 std::filesystem::path AudioClips::Folder() {
   Registry& r = Reg();
-  if (!r.folderSet) return std::filesystem::path(DefaultAssetRoot()) / "audio";
+  // The default is worked out once: it looks at the environment and the
+  // disk, and a scene load asks for every clip it has not met yet.
+  if (!r.folderSet) {
+    r.folder = std::filesystem::path(DefaultAssetRoot()) / "audio";
+    r.folderSet = true;
+  }
   return r.folder;
 }
 

@@ -1,9 +1,13 @@
 #include "platform/audio/clip_format.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace eng {
@@ -79,29 +83,95 @@ bool ReadPage(Bytes b, std::size_t at, OggPage& page) {
 
 }  // namespace
 
-bool ReadWavFormat(Bytes b, ClipFormat& out, std::string& error) {
-  if (b.size() < 12 || !Tag(b, 0, "RIFF") || !Tag(b, 8, "WAVE")) return Fail(error, "not a RIFF/WAVE file");
+namespace {
+
+// Where the WAV walk reads its bytes: a buffer held whole, or a file read
+// piece by piece (its chunk headers and format chunk, never the samples).
+struct BufferSource {
+  Bytes b;
+  std::size_t size() const { return b.size(); }
+  bool Read(std::size_t at, std::size_t n, unsigned char* out) const {
+    std::memcpy(out, b.data() + at, n);
+    return true;
+  }
+};
+
+// A WAV file keeps its chunk headers near the start: the first block is read
+// once and anything past it (a chunk after the samples) read where it is.
+class FileSource {
+ public:
+  static constexpr std::size_t kBlock = 4096;
+  FileSource(int fd, std::size_t size) : fd_(fd), size_(size) {
+    headSize_ = std::min(size_, kBlock);
+    headOk_ = ReadAt(0, headSize_, head_);
+  }
+  bool ok() const { return headOk_; }
+  std::size_t size() const { return size_; }
+  bool Read(std::size_t at, std::size_t n, unsigned char* out) const {
+    if (at + n <= headSize_) {
+      std::memcpy(out, head_ + at, n);
+      return true;
+    }
+    return ReadAt(at, n, out);
+  }
+  Bytes head() const { return {head_, headSize_}; }
+
+ private:
+  bool ReadAt(std::size_t at, std::size_t n, unsigned char* out) const {
+    while (n > 0) {
+      const ssize_t got = ::pread(fd_, out, n, static_cast<off_t>(at));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return false;
+      at += static_cast<std::size_t>(got);
+      out += got;
+      n -= static_cast<std::size_t>(got);
+    }
+    return true;
+  }
+  int fd_;
+  std::size_t size_;
+  std::size_t headSize_ = 0;
+  bool headOk_ = false;
+  unsigned char head_[kBlock];
+};
+
+struct ReadFailed {};  // a file that could not be read where the walk looked
+
+template <typename Source>
+bool WavFormat(const Source& src, ClipFormat& out, std::string& error) {
+  const auto read = [&src](std::size_t at, std::size_t n, unsigned char* to) {
+    if (!src.Read(at, n, to)) throw ReadFailed{};
+  };
+  unsigned char riff[12];
+  if (src.size() < 12) return Fail(error, "not a RIFF/WAVE file");
+  read(0, 12, riff);
+  if (!Tag(riff, 0, "RIFF") || !Tag(riff, 8, "WAVE")) return Fail(error, "not a RIFF/WAVE file");
   bool haveFmt = false, haveData = false;
   std::uint32_t formatTag = 0, channels = 0, rate = 0, blockAlign = 0, bits = 0;
   std::uint64_t dataBytes = 0;
   std::size_t at = 12;
-  while (at + 8 <= b.size()) {
-    const std::uint32_t size = U32(b, at + 4);
+  while (at + 8 <= src.size()) {
+    unsigned char header[8];
+    read(at, 8, header);
+    const std::uint32_t size = U32(header, 4);
     const std::size_t body = at + 8;
-    const std::size_t available = b.size() - body;
-    if (Tag(b, at, "fmt ")) {
+    const std::size_t available = src.size() - body;
+    if (Tag(header, 0, "fmt ")) {
       if (size < 16 || available < 16) return Fail(error, "WAV format chunk is too short");
-      formatTag = U16(b, body);
-      channels = U16(b, body + 2);
-      rate = U32(b, body + 4);
-      blockAlign = U16(b, body + 12);
-      bits = U16(b, body + 14);
+      unsigned char f[40];
+      const Bytes fmt(f, std::min<std::size_t>(available, sizeof f));
+      read(body, fmt.size(), f);
+      formatTag = U16(fmt, 0);
+      channels = U16(fmt, 2);
+      rate = U32(fmt, 4);
+      blockAlign = U16(fmt, 12);
+      bits = U16(fmt, 14);
       if (formatTag == kWaveExtensible) {
         if (size < 40 || available < 40) return Fail(error, "WAV extensible format chunk is too short");
-        formatTag = U16(b, body + 24);  // the sub-format GUID starts with the plain tag
+        formatTag = U16(fmt, 24);  // the sub-format GUID starts with the plain tag
       }
       haveFmt = true;
-    } else if (Tag(b, at, "data")) {
+    } else if (Tag(header, 0, "data")) {
       // A writer that could not seek back leaves the size unset: take the rest.
       dataBytes = (size == 0xFFFFFFFFu || size > available) ? available : size;
       haveData = true;
@@ -125,6 +195,10 @@ bool ReadWavFormat(Bytes b, ClipFormat& out, std::string& error) {
   out.frames = static_cast<std::int64_t>(dataBytes / blockAlign);
   return true;
 }
+
+}  // namespace
+
+bool ReadWavFormat(Bytes b, ClipFormat& out, std::string& error) { return WavFormat(BufferSource{b}, out, error); }
 
 bool ReadOggVorbisFormat(Bytes b, ClipFormat& out, std::string& error) {
   OggPage first;
@@ -167,20 +241,35 @@ bool ReadClipFormat(Bytes b, ClipFormat& out, std::string& error) {
 }
 
 bool ReadClipFormatFile(const std::filesystem::path& file, ClipFormat& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  if (!in) return Fail(error, "cannot open " + file.string());
-  // One read of the whole file (a character at a time was most of a scene's
-  // clip lookups).
-  const std::streamoff size = in.tellg();
-  std::vector<unsigned char> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())))
+  // Only what the headers need is read: a scene looks up dozens of clips at
+  // load, and reading each file whole (its samples too) cost more than the
+  // rest of the look-up.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return Fail(error, "cannot open " + file.string());
+  struct Close {
+    int fd;
+    ~Close() { ::close(fd); }
+  } close{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || st.st_size < 0) return Fail(error, "cannot read " + file.string());
+  const std::size_t size = static_cast<std::size_t>(st.st_size);
+  const FileSource src(fd, size);
+  if (!src.ok()) return Fail(error, "cannot read " + file.string());
+  bool ok = false;
+  try {
+    if (Tag(src.head(), 0, "RIFF")) {
+      ok = WavFormat(src, out, error);
+    } else {
+      // An Ogg stream's length is on its last page: read it whole.
+      std::vector<unsigned char> bytes(size);
+      if (!src.Read(0, size, bytes.data())) return Fail(error, "cannot read " + file.string());
+      ok = ReadClipFormat(bytes, out, error);
+    }
+  } catch (const ReadFailed&) {
     return Fail(error, "cannot read " + file.string());
-  if (!ReadClipFormat(bytes, out, error)) {
-    error = file.string() + ": " + error;
-    return false;
   }
-  return true;
+  if (!ok) error = file.string() + ": " + error;
+  return ok;
 }
 
 }  // namespace eng

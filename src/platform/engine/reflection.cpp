@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
+#include <unordered_map>
 
 #include "platform/engine/component.h"
 #include "platform/engine/scene_object.h"
@@ -17,23 +17,45 @@ const FieldInfo* ClassInfo::FindField(std::string_view n) const {
 
 namespace {
 using ClassGetter = const ClassInfo& (*)();
-std::map<std::string_view, ClassGetter, std::less<>>& Registry() {
-  static std::map<std::string_view, ClassGetter, std::less<>> r;
+// Hashed by name: a scene load looks a class up for every component it
+// builds (thousands a mission), and a balanced tree of some 300 names paid a
+// dozen string comparisons for each. The description is remembered once
+// built, so a later look-up is the hash and one comparison.
+struct Entry {
+  ClassGetter get = nullptr;
+  const ClassInfo* info = nullptr;
+};
+using Table = std::unordered_map<std::string_view, Entry, StringHash, std::equal_to<>>;
+Table& Registry() {
+  static Table r = [] {
+    Table t;
+    t.reserve(1024);
+    return t;
+  }();
   return r;
+}
+const ClassInfo& Built(Entry& e) {
+  if (!e.info) e.info = &e.get();
+  return *e.info;
 }
 }  // namespace
 
-void ClassRegistry::Add(std::string_view name, const ClassInfo& (*get)()) { Registry()[name] = get; }
+void ClassRegistry::Add(std::string_view name, const ClassInfo& (*get)()) { Registry()[name] = Entry{get, nullptr}; }
 
 const ClassInfo* ClassRegistry::Find(std::string_view name) {
-  auto& r = Registry();
+  Table& r = Registry();
   auto it = r.find(name);
-  return it == r.end() ? nullptr : &it->second();
+  return it == r.end() ? nullptr : &Built(it->second);
 }
 
 std::vector<const ClassInfo*> ClassRegistry::All() {
+  std::vector<std::pair<std::string_view, Entry*>> byName;
+  byName.reserve(Registry().size());
+  for (auto& [name, entry] : Registry()) byName.emplace_back(name, &entry);
+  std::sort(byName.begin(), byName.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<const ClassInfo*> out;
-  for (const auto& [k, get] : Registry()) out.push_back(&get());
+  out.reserve(byName.size());
+  for (const auto& [name, entry] : byName) out.push_back(&Built(*entry));
   return out;
 }
 
@@ -118,10 +140,16 @@ void Fill(ClassInfo& info, const char* name, const ClassInfo* base, std::initial
     info.fields = base->fields;
     info.ops = base->ops;
   }
+  // A field of the class's own takes the place of a base's field of its
+  // name; only the inherited ones are searched (a class with a hundred
+  // fields searched its own list for each of them).
+  const std::size_t inherited = info.fields.size();
+  info.fields.reserve(inherited + members.size());
   for (const Member& m : members) {
     if (m.isField) {
-      auto it = std::find_if(info.fields.begin(), info.fields.end(), [&](const FieldInfo& f) { return f.name == m.field.name; });
-      if (it != info.fields.end()) *it = m.field;
+      const auto end = info.fields.begin() + static_cast<std::ptrdiff_t>(inherited);
+      auto it = std::find_if(info.fields.begin(), end, [&](const FieldInfo& f) { return f.name == m.field.name; });
+      if (it != end) *it = m.field;
       else info.fields.push_back(m.field);
     } else {
       info.ops[m.op.name] = m.op;

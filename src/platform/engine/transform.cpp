@@ -175,9 +175,15 @@ void Transform::SetParent(SceneObject* newParent, bool worldPositionStays) {
   if (newParent == parent_) return;
   for (SceneObject* p = newParent; p; p = p->transform().parent_)
     if (p == &owner_) return;  // would make a cycle
-  const Vec3 wp = position();
-  const Quat wr = rotation();
-  const Vec3 ws = lossyScale();
+  // The world pose is needed only to keep it (a scene load parents thousands
+  // of new objects that keep their local pose).
+  Vec3 wp(0), ws(1);
+  Quat wr(1, 0, 0, 0);
+  if (worldPositionStays) {
+    wp = position();
+    wr = rotation();
+    ws = lossyScale();
+  }
   World& w = owner_.world();
   if (parent_) {
     auto& sib = parent_->transform().children_;

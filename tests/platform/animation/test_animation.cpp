@@ -282,7 +282,72 @@ INSTANTIATE_TEST_SUITE_P(
                               "curves[0].keys[1][1]: expected a number within float range"},
                       BadClip{R"({"curves": [ {"property": "A.b", "keys": [[0, [1, 2, 3, 4, 5]]]} ]})", "2 to 4 numbers"},
                       BadClip{R"({"curves": [ {"property": "A.b", "op": "X", "keys": [[0, 1]]} ]})", "either"},
-                      BadClip{R"({"length": 1, "wrapMode": "Forever"})", "wrapMode"}));
+                      BadClip{R"({"length": 1, "wrapMode": "Forever"})", "wrapMode"},
+                      BadClip{R"({"length": "long"})", "length: expected a number"},
+                      BadClip{R"({"curves": [ {"path": 3, "property": "A.b", "keys": [[0, 1]]} ]})",
+                              "curves[0].path: expected a string"},
+                      BadClip{R"({"curves": [ {"property": "A.b", "frames": 2, "keys": [[0, 1]]} ]})",
+                              "curves[0]: unknown key 'frames'"}));
+
+// Clips written the usual way are read straight from their values, anything
+// else the checked way; both must give the same clip. Each case is a clip in
+// the usual form and the same clip with one key written as an object, which
+// takes the checked reading.
+TEST(AnimationClipReading, UsualFormReadsAsTheCheckedReadingDoes) {
+  struct Case {
+    const char* what;
+    const char* usual;
+    const char* checked;
+  } cases[] = {
+      {"pose curves, a path, the length from the keys",
+       R"({"curves": [{"path": "Slide", "property": "localPosition", "keys": [[0, [0, 0, 0]], [0.5, [0, 2, 0]]]},
+                      {"property": "rotation", "keys": [[0, [0, 0, 0]], [1.5, [0, 90, 0]]]}]})",
+       R"({"curves": [{"path": "Slide", "property": "localPosition", "keys": [[0, [0, 0, 0]], [0.5, [0, 2, 0]]]},
+                      {"property": "rotation", "keys": [[0, [0, 0, 0]], {"time": 1.5, "value": [0, 90, 0]}]}]})"},
+      {"a field and an operation, wrap mode, length, events",
+       R"({"length": 2, "wrapMode": "PingPong",
+           "curves": [{"property": "CanvasGroup.alpha", "keys": [[0, 0], [1, [0.5]]]},
+                      {"op": "SetGlow", "keys": [[0, 1], [2, 0]]},
+                      {"property": "Light.color", "keys": [[0, [1, 0, 0, 1]], [1, [0, 1, 0, 1]]]}],
+           "events": [{"time": 0.4, "function": "Emit", "arg": 1, "target": "Model/Port"},
+                      {"normalizedTime": 0.5, "function": "Done"}]})",
+       R"({"length": 2, "wrapMode": "PingPong",
+           "curves": [{"property": "CanvasGroup.alpha", "keys": [[0, 0], [1, [0.5]]]},
+                      {"op": "SetGlow", "keys": [[0, 1], {"time": 2, "value": 0}]},
+                      {"property": "Light.color", "keys": [[0, [1, 0, 0, 1]], [1, [0, 1, 0, 1]]]}],
+           "events": [{"time": 0.4, "function": "Emit", "arg": 1, "target": "Model/Port"},
+                      {"normalizedTime": 0.5, "function": "Done"}]})"},
+      {"keys at one time, a scale curve, the default wrap",
+       R"({"wrapMode": "Default", "curves": [{"property": "localScale", "keys": [[0, [1, 1, 1]], [0.25, [2, 2, 2]], [0.25, [3, 3, 3]]]}]})",
+       R"({"wrapMode": "Default", "curves": [{"property": "localScale", "keys": [{"time": 0, "value": [1, 1, 1]}, [0.25, [2, 2, 2]], [0.25, [3, 3, 3]]]}]})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto a = eng::AnimationClip::FromText("clip", c.usual);
+    const auto b = eng::AnimationClip::FromText("clip", c.checked);
+    EXPECT_EQ(a->name, b->name);
+    EXPECT_EQ(a->length, b->length);
+    EXPECT_EQ(a->wrapMode, b->wrapMode);
+    ASSERT_EQ(a->curves.size(), b->curves.size());
+    for (std::size_t i = 0; i < a->curves.size(); ++i) {
+      const eng::AnimationCurve &x = a->curves[i], &y = b->curves[i];
+      EXPECT_EQ(x.path, y.path) << i;
+      EXPECT_EQ(x.target, y.target) << i;
+      EXPECT_EQ(x.component, y.component) << i;
+      EXPECT_EQ(x.member, y.member) << i;
+      EXPECT_EQ(x.size, y.size) << i;
+      EXPECT_EQ(x.times, y.times) << i;
+      EXPECT_EQ(x.values, y.values) << i;
+    }
+    ASSERT_EQ(a->events.size(), b->events.size());
+    for (std::size_t i = 0; i < a->events.size(); ++i) {
+      EXPECT_EQ(a->events[i].time, b->events[i].time) << i;
+      EXPECT_EQ(a->events[i].function, b->events[i].function) << i;
+      EXPECT_EQ(a->events[i].target, b->events[i].target) << i;
+      EXPECT_EQ(a->events[i].arg.Describe(), b->events[i].arg.Describe()) << i;
+    }
+  }
+}
 
 TEST_F(AnimationTest, ACopyAnimatesItsOwnChildren) {
   Make("open", kDoor, "ClampForever");

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -134,6 +137,50 @@ TEST(ClipFormat, WavHeaders) {
     EXPECT_EQ(f.frequency, c.frequency);
     EXPECT_EQ(f.channels, c.channels);
   }
+}
+
+// A clip file is read only as far as its headers need: what the file tells
+// must be what the whole file in memory tells, chunks past the first block
+// and a data size taken from the file's length included.
+TEST(ClipFormat, FilesReadAsTheirBytesDo) {
+  std::vector<WavCase> cases = WavCases();
+  cases.push_back({"a long chunk before the format", Riff({Chunk("LIST", Bytes(10000, 'x')), Fmt(1, 2, 44100, 16), Data(4000)}),
+                   1000, 44100, 2});
+  cases.push_back({"a chunk after long samples", Riff({Fmt(1, 1, 8000, 8), Data(9000), Chunk("fmt ", Bytes(4, 0))}), -1, 0,
+                   0, "too short"});
+  cases.push_back({"long samples of unset size", Riff({Fmt(1, 1, 22050, 16), Data(20000, 0xFFFFFFFFu)}), 10000, 22050, 1});
+  cases.push_back({"cut inside a chunk header past the first block",
+                   Cut(Riff({Fmt(1, 1, 8000, 8), Data(5000), Chunk("LIST", Bytes(8, 'x'))}), 13), 5000, 8000, 1});
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("sortie-clip-format-" + std::to_string(::getpid()) + ".wav");
+  for (const WavCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(c.bytes.data()), static_cast<std::streamsize>(c.bytes.size()));
+    }
+    ClipFormat fromBytes, fromFile;
+    std::string bytesError, fileError;
+    const bool bytesOk = ReadClipFormat(c.bytes, fromBytes, bytesError);
+    const bool fileOk = ReadClipFormatFile(file, fromFile, fileError);
+    EXPECT_EQ(fileOk, c.frames >= 0) << fileError;
+    ASSERT_EQ(fileOk, bytesOk) << fileError << " / " << bytesError;
+    if (!fileOk) {
+      EXPECT_EQ(fileError, file.string() + ": " + bytesError);
+      continue;
+    }
+    EXPECT_EQ(fromFile.frames, c.frames);
+    EXPECT_EQ(fromFile.frames, fromBytes.frames);
+    EXPECT_EQ(fromFile.frequency, fromBytes.frequency);
+    EXPECT_EQ(fromFile.channels, fromBytes.channels);
+    EXPECT_EQ(fromFile.bitsPerSample, fromBytes.bitsPerSample);
+    EXPECT_EQ(fromFile.encoding, fromBytes.encoding);
+  }
+  std::filesystem::remove(file);
+  ClipFormat f;
+  std::string error;
+  EXPECT_FALSE(ReadClipFormatFile(file, f, error));
+  EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
 }
 
 // The music loops are built from a whole number of steps, so their exact
