@@ -36,11 +36,12 @@ UiPass::~UiPass() {
 }
 
 bool UiPass::Init(std::string* error) {
+  // The radial-fill variant waits for the first radial fill (a cool-down
+  // ring): many screens never show one, and a software renderer holds a
+  // megabyte or more for each program it keeps.
   plain_ = Program("ui", shaders::kUiVertex,
                    (std::string("#version 330 core\n#define RADIAL 0\n") + shaders::kUiFragment).c_str());
-  radial_ = Program("ui radial", shaders::kUiVertex,
-                    (std::string("#version 330 core\n#define RADIAL 1\n") + shaders::kUiFragment).c_str());
-  if (!plain_.ok() || !radial_.ok()) {
+  if (!plain_.ok()) {
     if (error) *error = "the UI shader failed to build (see the log)";
     return false;
   }
@@ -280,7 +281,15 @@ int UiPass::Draw(const std::vector<UIDrawItem>& items, Vec2 screen, const Sprite
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
+  bool radialWanted = false;
+  for (const Batch& b : batches_) radialWanted = radialWanted || (b.radial && b.count);
+  if (radialWanted && !radialTried_) {
+    radialTried_ = true;  // one that fails says so once (BuildProgram logs it); its fills are then not drawn
+    radial_ = Program("ui radial", shaders::kUiVertex,
+                      (std::string("#version 330 core\n#define RADIAL 1\n") + shaders::kUiFragment).c_str());
+  }
   for (const Program* p : {&radial_, &plain_}) {
+    if (!p->ok() || (p == &radial_ && !radialWanted)) continue;
     p->Use();
     p->Set("uScreen", screen);
     p->Set("uTex", 0);
@@ -292,7 +301,7 @@ int UiPass::Draw(const std::vector<UIDrawItem>& items, Vec2 screen, const Sprite
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
   int calls = 0;
   for (const Batch& b : batches_) {
-    if (!b.count) continue;
+    if (!b.count || (b.radial && !radial_.ok())) continue;
     if (b.clipped) {
       glEnable(GL_SCISSOR_TEST);
       glScissor(static_cast<GLint>(std::floor(b.clip.x)), static_cast<GLint>(std::floor(b.clip.y)),

@@ -67,7 +67,8 @@ class UiPass {
   void Quad(const Vec2 c[4], Vec2 uvBl, Vec2 uvTr, const Color& color, const Vec4& fill, Vec2 localBl = {0, 0},
             Vec2 localTr = {1, 1});
 
-  Program plain_, radial_;
+  Program plain_, radial_;  // radial_ is built on the first frame with a radial fill
+  bool radialTried_ = false;
   GLuint vao_ = 0, vbo_ = 0;
   GLuint atlasTex_ = 0, fontTex_ = 0;
   std::uint64_t atlasVersion_ = ~0ull;
