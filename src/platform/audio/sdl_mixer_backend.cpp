@@ -100,7 +100,7 @@ SdlMixerBackend::~SdlMixerBackend() { impl_->Close(); }
 
 bool SdlMixerBackend::Open(std::string* error) {
   if (impl_->open) return true;
-  if (!sdl::LoadMixer(error)) return false;
+  if (!sdl::Load(error)) return false;
   auto fail = [&](const char* step) {
     if (error) *error = std::string(step) + ": " + SDL_GetError();
     impl_->Close();
@@ -108,10 +108,28 @@ bool SdlMixerBackend::Open(std::string* error) {
   };
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("SDL audio");
   impl_->sdlStarted = true;
-  Mix_Init(MIX_INIT_OGG);
   // 512 frames at 22,050 Hz are as many milliseconds as 1,024 at 44,100.
   const int rate = MixRate();
-  if (Mix_OpenAudio(rate, AUDIO_S16SYS, 2, rate <= 24000 ? 512 : 1024) != 0) return fail("opening the audio device");
+  const int frames = rate <= 24000 ? 512 : 1024;
+  // A machine with no sound output is told by SDL alone: SDL_mixer brings
+  // some thirty libraries (decoders, a synthesizer and what they need,
+  // about 3.5 MB resident), all for nothing there.
+  {
+    SDL_AudioSpec want{};
+    want.freq = rate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = static_cast<Uint16>(frames);
+    const SDL_AudioDeviceID probe = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    if (probe == 0) return fail("opening the audio device");
+    SDL_CloseAudioDevice(probe);
+  }
+  if (!sdl::LoadMixer(error)) {
+    impl_->Close();
+    return false;
+  }
+  Mix_Init(MIX_INIT_OGG);
+  if (Mix_OpenAudio(rate, AUDIO_S16SYS, 2, frames) != 0) return fail("opening the audio device");
   impl_->open = true;
   impl_->channels = Mix_AllocateChannels(kFirstChannels);
   impl_->owner.assign(static_cast<std::size_t>(impl_->channels), 0);

@@ -31,7 +31,7 @@
   X(SDL_GetNumTouchDevices) X(SDL_GameControllerOpen) X(SDL_GameControllerClose) X(SDL_GameControllerName)       \
   X(SDL_GameControllerGetJoystick) X(SDL_JoystickInstanceID) X(SDL_IsGameController) X(SDL_NumJoysticks)         \
   X(SDL_IsScreenSaverEnabled) X(SDL_EnableScreenSaver) X(SDL_DisableScreenSaver) X(SDL_GetCurrentAudioDriver)    \
-  X(SDL_RWFromFile)
+  X(SDL_RWFromFile) X(SDL_OpenAudioDevice) X(SDL_CloseAudioDevice)
 
 #define SORTIE_MIX_FUNCTIONS(X)                                                                        \
   X(Mix_Init) X(Mix_Quit) X(Mix_OpenAudio) X(Mix_CloseAudio) X(Mix_QuerySpec) X(Mix_AllocateChannels)  \
@@ -113,6 +113,8 @@ bool LoadMixer(std::string* error = nullptr);
 #define SDL_DisableScreenSaver (::eng::sdl::api.SDL_DisableScreenSaver)
 #define SDL_GetCurrentAudioDriver (::eng::sdl::api.SDL_GetCurrentAudioDriver)
 #define SDL_RWFromFile (::eng::sdl::api.SDL_RWFromFile)
+#define SDL_OpenAudioDevice (::eng::sdl::api.SDL_OpenAudioDevice)
+#define SDL_CloseAudioDevice (::eng::sdl::api.SDL_CloseAudioDevice)
 #define Mix_Init (::eng::sdl::api.Mix_Init)
 #define Mix_Quit (::eng::sdl::api.Mix_Quit)
 #define Mix_OpenAudio (::eng::sdl::api.Mix_OpenAudio)

@@ -4,7 +4,11 @@
 
 #include "platform/render/sdl_library.h"
 #include <gtest/gtest.h>
+#include <link.h>
 #include <stdlib.h>
+
+#include <cstdio>
+#include <cstring>
 
 #include "audio_test_support.h"
 #include "platform/audio/audio_source.h"
@@ -129,4 +133,28 @@ TEST(MixerOutput, SourcesAndListenerDriveTheMixer) {
   }
   AudioListener::SetVolume(1.0f);
   Audio::UseSilent();
+}
+
+namespace {
+int HasLibrary(dl_phdr_info* info, size_t, void* name) {
+  return info->dlpi_name && std::strstr(info->dlpi_name, static_cast<const char*>(name)) ? 1 : 0;
+}
+bool Loaded(const char* name) { return dl_iterate_phdr(HasLibrary, const_cast<char*>(name)) != 0; }
+}  // namespace
+
+// With no sound output (ALSA with an empty configuration has no device to
+// open), the mixer fails saying why, before SDL_mixer and the codec
+// libraries behind it are loaded for nothing.
+TEST(MixerOutput, NoDeviceLoadsNoMixerLibrary) {
+  const std::string empty = ::testing::TempDir() + "sortie-empty-alsa.conf";
+  std::fclose(std::fopen(empty.c_str(), "w"));
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("ALSA_CONFIG_PATH", empty.c_str(), 1);
+  SdlMixerBackend mixer;
+  std::string error;
+  EXPECT_FALSE(mixer.Open(&error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(mixer.isOpen());
+  EXPECT_FALSE(Loaded("libSDL2_mixer")) << error;
+  EXPECT_EQ(mixer.Start(*AudioClips::Get("rifle_shot"), {}), 0u) << "a closed mixer plays nothing";
 }
