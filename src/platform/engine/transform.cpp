@@ -10,11 +10,6 @@ namespace eng {
 
 namespace {
 std::uint64_t g_lastStamp = 0;
-// Moves on whenever a local pose or a parent link changes anywhere. Between
-// two such changes every version() is what it was: a physics sync or a run
-// of queries asks for the versions of many transforms that share ancestors,
-// and each is worked out once instead of walking to the root every time.
-std::uint64_t g_epoch = 1;
 
 // translate(p) * rotate(q) * scale(s), written out: the two products would
 // only add zeros to these numbers.
@@ -28,28 +23,29 @@ Mat4 LocalMatrix(const Vec3& p, const Quat& q, const Vec3& s) {
 }
 }  // namespace
 
-Transform::Transform(SceneObject& owner) : owner_(owner), stamp_(++g_lastStamp) { ++g_epoch; }
+std::uint64_t Transform::epoch_ = 1;
+
+Transform::Transform(SceneObject& owner) : owner_(owner), stamp_(++g_lastStamp) { ++epoch_; }
 
 void Transform::MarkDirty() {
   stamp_ = ++g_lastStamp;
-  ++g_epoch;
+  ++epoch_;
 }
 
-void Transform::HierarchyChanged() { ++g_epoch; }
+void Transform::HierarchyChanged() { ++epoch_; }
 
-std::uint64_t Transform::version() const {
-  if (versionEpoch_ == g_epoch) return version_;
+std::uint64_t Transform::WorkOutVersion() const {
   std::uint64_t v = stamp_;
   for (const SceneObject* p = parent_; p; p = p->transform().parent_) {
     const Transform& t = p->transform();
-    if (t.versionEpoch_ == g_epoch) {
+    if (t.versionEpoch_ == epoch_) {
       v = std::max(v, t.version_);
       break;
     }
     v = std::max(v, t.stamp_);
   }
   version_ = v;
-  versionEpoch_ = g_epoch;
+  versionEpoch_ = epoch_;
   return v;
 }
 
@@ -63,8 +59,8 @@ std::uint64_t Transform::versionBelow(const SceneObject& ancestor) const {
 }
 
 void Transform::Refresh() const {
-  if (refreshEpoch_ == g_epoch) return;
-  refreshEpoch_ = g_epoch;
+  if (refreshEpoch_ == epoch_) return;
+  refreshEpoch_ = epoch_;
   if (!parent_) {
     if (cachedAt_ == stamp_) return;
     world_ = LocalMatrix(localPos_, localRot_, localScale_);

@@ -70,7 +70,9 @@ class Transform {
   bool IsChildOf(const SceneObject& ancestor) const;
 
   // Grows whenever the world pose of this transform changes (for caches).
-  std::uint64_t version() const;
+  // Asked again before anything moved, it answers from what it remembered:
+  // a physics sync asks it of every collider twice a frame.
+  std::uint64_t version() const { return versionEpoch_ == epoch_ ? version_ : WorkOutVersion(); }
   // The same over the chain from this transform up to `ancestor`, which is
   // left out: it grows when this transform moves against `ancestor` (0 when
   // this is `ancestor`'s own; the whole chain when it is no ancestor).
@@ -87,6 +89,13 @@ class Transform {
   static void HierarchyChanged();
   // Brings the cached world pose up to date (parents first).
   void Refresh() const;
+  std::uint64_t WorkOutVersion() const;
+
+  // Moves on whenever a local pose or a parent link changes anywhere. Between
+  // two such changes every version() is what it was: a physics sync or a run
+  // of queries asks for the versions of many transforms that share ancestors,
+  // and each is worked out once instead of walking to the root every time.
+  static std::uint64_t epoch_;
 
   SceneObject& owner_;
   SceneObject* parent_ = nullptr;
@@ -104,7 +113,7 @@ class Transform {
   mutable Quat worldRot_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1, 1, 1};
   // version() and Refresh() as of a moment when no pose or parent link has
-  // changed since (see g_epoch in transform.cpp).
+  // changed since (see epoch_).
   mutable std::uint64_t version_ = 0;
   mutable std::uint64_t versionEpoch_ = 0;
   mutable std::uint64_t refreshEpoch_ = 0;

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include <typeinfo>
+
+#include "platform/physics/box_collider.h"
 #include "platform/physics/bullet_math.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
 
 namespace eng::phys {
 namespace {
@@ -59,6 +64,16 @@ bool SamePose(const btTransform& a, const btTransform& b) {
 }
 
 btTransform PoseOf(const Transform& t) { return ToBt(t.position(), t.rotation()); }
+
+// Only the exact classes: a subclass may build its shape from more fields.
+ColliderRec::Fields FieldsOf(const Collider& c) {
+  const std::type_info& t = typeid(c);
+  if (t == typeid(BoxCollider)) return ColliderRec::Fields::Box;
+  if (t == typeid(SphereCollider)) return ColliderRec::Fields::Sphere;
+  if (t == typeid(CapsuleCollider)) return ColliderRec::Fields::Capsule;
+  if (t == typeid(CharacterController)) return ColliderRec::Fields::Controller;
+  return ColliderRec::Fields::Other;
+}
 
 std::uint64_t PairKey(std::uint64_t a, std::uint64_t b) {
   if (a > b) std::swap(a, b);
@@ -151,7 +166,9 @@ void PhysicsScene::Register(Collider& c) {
   r->comp = &c;
   r->serial = nextSerial_++;
   r->controller = dynamic_cast<CharacterController*>(&c) != nullptr;
+  r->fields = FieldsOf(c);
   r->needsBind = true;
+  bindsPending_ = true;
   c.rec_ = r.get();
   colliders_.push_back(std::move(r));
   dirty_ = true;
@@ -178,7 +195,7 @@ void PhysicsScene::Register(Rigidbody& rb) {
   bodies_.push_back(std::move(b));
   // Colliders below may now belong to it.
   for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true))
-    if (c->rec_) c->rec_->needsBind = true;
+    if (c->rec_) c->rec_->needsBind = bindsPending_ = true;
   dirty_ = true;
 }
 
@@ -191,7 +208,7 @@ void PhysicsScene::Unregister(Rigidbody& rb) {
     r->part = false;
     r->partIndex = -1;
     r->synced = false;
-    r->needsBind = true;
+    r->needsBind = bindsPending_ = true;
   }
   b->attached.clear();
   b->parts.clear();
@@ -261,22 +278,54 @@ void PhysicsScene::Sync() {
         AddBody(*b);
       }
   }
-  for (auto& r : colliders_)
-    if (r->comp && r->needsBind) Bind(*r);
+  if (bindsPending_) {
+    bindsPending_ = false;
+    for (auto& r : colliders_)
+      if (r->comp && r->needsBind) Bind(*r);
+  }
   for (auto& r : colliders_)
     if (r->comp && !InSync(*r)) SyncCollider(*r);
   for (auto& b : bodies_)
-    if (b->comp) SyncBody(*b);
+    if (b->comp && !InSync(*b)) SyncBody(*b);
   if (hasDead_) Compact();
   retiredShapes_.clear();
 }
 
 // Most colliders, most of the time: nothing to do. Kept apart from the
-// work below so the common case is a short call.
-bool PhysicsScene::InSync(const ColliderRec& r) {
+// work below so the common case is a short run of compares. The shape's
+// fields are compared for the classes known here (their other LocalShape
+// members are constants), which is what comparing localShape() would answer.
+inline bool PhysicsScene::InSync(const ColliderRec& r) {
   const Collider& c = *r.comp;
-  return r.synced && c.transform().version() == r.version && c.gameObject().layer() == r.objLayer &&
-         (c.isTrigger && !r.controller) == r.isTrigger && c.center == r.center && c.localShape() == r.local;
+  if (!r.synced || c.transform().version() != r.version || c.gameObject().layer() != r.objLayer ||
+      (c.isTrigger && !r.controller) != r.isTrigger || c.center != r.center)
+    return false;
+  const Collider::LocalShape& l = r.local;
+  switch (r.fields) {
+    case ColliderRec::Fields::Box:
+      return static_cast<const BoxCollider&>(c).size == l.size;
+    case ColliderRec::Fields::Sphere:
+      return static_cast<const SphereCollider&>(c).radius == l.radius;
+    case ColliderRec::Fields::Capsule: {
+      const auto& k = static_cast<const CapsuleCollider&>(c);
+      return k.radius == l.radius && k.height == l.height && k.direction == l.direction;
+    }
+    case ColliderRec::Fields::Controller: {
+      const auto& k = static_cast<const CharacterController&>(c);
+      return k.radius == l.radius && k.height == l.height;
+    }
+    case ColliderRec::Fields::Other: break;
+  }
+  return c.localShape() == l;
+}
+
+// A body as last synced, in the world, with nothing to hand over.
+inline bool PhysicsScene::InSync(const BodyRec& b) {
+  const Rigidbody& rb = *b.comp;
+  return b.synced && b.inWorld && b.body && !b.partsDirty && rb.transform().version() == b.version &&
+         rb.gameObject().layer() == b.objLayer && rb.isKinematic == b.kinematic && rb.mass == b.mass &&
+         rb.drag == b.drag && rb.angularDrag == b.angularDrag && rb.useGravity == b.useGravity &&
+         rb.freezeRotation == b.freezeRotation;
 }
 
 void PhysicsScene::SyncCollider(ColliderRec& r) {

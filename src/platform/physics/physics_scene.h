@@ -43,6 +43,9 @@ struct ColliderRec : ObjInfo {
   Collider* comp = nullptr;  // null once unregistered
   std::uint64_t serial = 0;
   bool controller = false;
+  // Which fields make its local shape, so a sync can compare just those.
+  enum class Fields : std::uint8_t { Box, Sphere, Capsule, Controller, Other };
+  Fields fields = Fields::Other;
   BodyRec* body = nullptr;  // the rigid body it belongs to (a part, or a trigger riding on it)
   bool part = false;        // a solid piece of body's compound shape
   int partIndex = -1;
@@ -180,6 +183,7 @@ class PhysicsScene {
   void Bind(ColliderRec& r);
   void Detach(ColliderRec& r);
   static bool InSync(const ColliderRec& r);
+  static bool InSync(const BodyRec& b);
   void SyncCollider(ColliderRec& r);
   void SyncBody(BodyRec& b);
   void RebuildParts(BodyRec& b);
@@ -215,6 +219,7 @@ class PhysicsScene {
   std::vector<btCollisionObject*> candidates_;  // scratch of the sphere queries
   std::uint64_t nextSerial_ = 1;
   bool dirty_ = true;
+  bool bindsPending_ = false;  // some collider waits for Bind
   bool layersChanged_ = false;
   bool hasDead_ = false;
   float dampingDt_ = 0.02f;

@@ -103,6 +103,61 @@ TEST_F(PhysicsTest, QueriesSeeMovedCollidersFromTheNextSync) {
   EXPECT_FALSE(Physics::Raycast(Vec3(0, 0, -5), Vec3(0, 0, 1), 100, ~eng::LayerBit(14)));
 }
 
+// The sync compares only the fields each collider class builds its shape
+// from; a change to any one of them, with the transform left alone, must
+// still reach the queries. A ray from 10 m away along `dir` towards the
+// collider's object meets it at `distance` after the change (-1: misses it).
+TEST_F(PhysicsTest, EveryShapeFieldReachesTheQueriesWithoutAMove) {
+  struct Case {
+    const char* what;
+    std::function<eng::Collider*(eng::SceneObject&)> make;
+    std::function<void(eng::Collider&)> change;
+    Vec3 dir;
+    float distance;
+  };
+  auto box = [](eng::SceneObject& o) { return o.AddComponent<eng::BoxCollider>(); };
+  auto sphere = [](eng::SceneObject& o) { return o.AddComponent<eng::SphereCollider>(); };
+  auto capsule = [](eng::SceneObject& o) { return o.AddComponent<eng::CapsuleCollider>(); };
+  auto controller = [](eng::SceneObject& o) { return o.AddComponent<eng::CharacterController>(); };
+  const Vec3 down(0, -1, 0), across(-1, 0, 0);
+  const Case cases[] = {
+      {"box size", box, [](eng::Collider& c) { static_cast<eng::BoxCollider&>(c).size = Vec3(1, 4, 1); }, down, 8},
+      {"box centre", box, [](eng::Collider& c) { c.center = Vec3(0, 3, 0); }, down, 6.5f},
+      {"box made a trigger", box, [](eng::Collider& c) { c.isTrigger = true; }, down, -1},
+      {"sphere radius", sphere, [](eng::Collider& c) { static_cast<eng::SphereCollider&>(c).radius = 2; }, down, 8},
+      {"capsule height", capsule, [](eng::Collider& c) { static_cast<eng::CapsuleCollider&>(c).height = 6; }, down,
+       7},
+      {"capsule radius", capsule, [](eng::Collider& c) { static_cast<eng::CapsuleCollider&>(c).radius = 1; },
+       across, 9},
+      {"capsule axis", capsule, [](eng::Collider& c) { static_cast<eng::CapsuleCollider&>(c).direction = 0; }, down,
+       9.5f},
+      {"controller height", controller,
+       [](eng::Collider& c) { static_cast<eng::CharacterController&>(c).height = 4; }, down, 8},
+      {"controller radius", controller,
+       [](eng::Collider& c) { static_cast<eng::CharacterController&>(c).radius = 1.5f; }, across, 8.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::SceneObject* o = world.CreateObject(c.what);
+    eng::Collider* collider = c.make(*o);
+    world.Step(1 / 60.0f);
+    const Vec3 from = -10.0f * c.dir;
+    EXPECT_TRUE(Physics::Raycast(from, c.dir, 20));
+    c.change(*collider);
+    Physics::SyncTransforms();
+    RaycastHit h;
+    const bool hit = Physics::Raycast(from, c.dir, h, 20, eng::kDefaultRaycastLayers, eng::QueryTriggerInteraction::Ignore);
+    if (c.distance < 0) {
+      EXPECT_FALSE(hit);
+    } else {
+      ASSERT_TRUE(hit);
+      EXPECT_NEAR(h.distance, c.distance, 1e-3f);
+    }
+    world.Destroy(o);
+    world.Step(1 / 60.0f);
+  }
+}
+
 // A body's parts ride on it in Bullet, so the sync passes over a part that
 // only its body moved; whatever else moves or resizes a part must still reach
 // the queries: a ray through where the head should be hits it, at the
