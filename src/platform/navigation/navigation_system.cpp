@@ -208,7 +208,93 @@ struct NavigationSystem::Impl {
     return d;
   }
 
+  // ---- Agents at rest
+  //
+  // The crowd step is a function of the agents' state, the step's length and
+  // the mesh. An agent whose full step left its state as it was (top speed 0,
+  // standing, no agent within its collision range) is at rest: stepped again
+  // with nothing changed it comes out the same, but for its two clocks (the
+  // time since its path was last planned, and since it was last tidied), so
+  // the step can pass over it while the clocks run as the step would run
+  // them. Dead soldiers lie at rest in the crowd for the rest of a mission.
+  //
+  // The state is kept as bytes (Rest::Write), everything the crowd step reads
+  // of the agent but its clocks; a held state is used only while the agent's
+  // state still reads the same, whoever changed it since.
+  // Bytes written one value after another.
+  struct Bytes {
+    std::vector<unsigned char> data;
+    std::size_t size = 0;
+    template <typename T>
+    void Put(const T* v, std::size_t n = 1) {
+      const std::size_t len = n * sizeof(T);
+      if (size + len > data.size()) data.resize(std::max(2 * data.size(), size + len + 512));
+      std::memcpy(data.data() + size, v, len);
+      size += len;
+    }
+    template <typename T>
+    void Put(const T& v) { Put(&v, 1); }
+    bool operator==(const Bytes& o) const { return size == o.size && std::memcmp(data.data(), o.data.data(), size) == 0; }
+    void swap(Bytes& o) { data.swap(o.data), std::swap(size, o.size); }
+  };
+  struct Rest {
+    Bytes bytes;
+    bool atRest = false;  // a full step kept `bytes`
+  };
+  std::vector<Rest> rests;  // by crowd index
+  Bytes scratch;
+  std::vector<int> passed;  // crowd indices the step passes over this frame
+
+  // `whose`: with the agent's owner and avoidance slot (off for comparing two
+  // crowds, whose owners differ and whose slots may).
+  static void Write(const dtCrowdAgent& ag, Bytes& out, bool whose = true) {
+    out.size = 0;
+    const dtCrowdAgentParams& p = ag.params;
+    out.Put(p.radius), out.Put(p.height), out.Put(p.maxAcceleration), out.Put(p.maxSpeed);
+    out.Put(p.collisionQueryRange), out.Put(p.pathOptimizationRange), out.Put(p.separationWeight);
+    out.Put(p.updateFlags), out.Put(p.queryFilterType);
+    if (whose) out.Put(p.obstacleAvoidanceType), out.Put(p.userData);
+    out.Put(ag.active), out.Put(ag.partial), out.Put(ag.targetReplan), out.Put(ag.state), out.Put(ag.targetState);
+    out.Put(ag.npos, 3), out.Put(ag.vel, 3), out.Put(ag.dvel, 3), out.Put(ag.nvel, 3), out.Put(ag.desiredSpeed);
+    out.Put(ag.targetRef), out.Put(ag.targetPos, 3), out.Put(ag.targetPathqRef);
+    out.Put(ag.nneis), out.Put(ag.ncorners);
+    const auto nc = static_cast<std::size_t>(std::clamp(ag.ncorners, 0, DT_CROWDAGENT_MAX_CORNERS));
+    out.Put(ag.cornerVerts, 3 * nc), out.Put(ag.cornerFlags, nc), out.Put(ag.cornerPolys, nc);
+    const dtPathCorridor& c = ag.corridor;
+    const int npath = c.getPathCount();
+    out.Put(c.getPos(), 3), out.Put(c.getTarget(), 3), out.Put(npath);
+    out.Put(c.getPath(), static_cast<std::size_t>(std::max(npath, 0)));
+    const dtLocalBoundary& b = ag.boundary;
+    const int nsegs = b.getSegmentCount();
+    out.Put(b.getCenter(), 3), out.Put(nsegs);
+    for (int i = 0; i < nsegs; ++i) out.Put(b.getSegment(i), 6);
+  }
+  // Whether the step could leave the agent as it is, judged before it: at top
+  // speed 0 (and 0 in the last step), standing, walking a valid path.
+  static bool MayRest(const dtCrowdAgent& ag) {
+    return ag.state == DT_CROWDAGENT_STATE_WALKING && ag.targetState == DT_CROWDAGENT_TARGET_VALID &&
+           ag.params.maxSpeed == 0 && ag.desiredSpeed == 0 && ag.vel[0] == 0 && ag.vel[1] == 0 && ag.vel[2] == 0;
+  }
+  // Whether the step of `dt` may pass over agent `idx`, whose held state it
+  // still has: no agent within its collision range now (they would be its
+  // neighbours), and neither of its clocks reaches what makes the step tidy
+  // or plan its path anew.
+  bool MayPass(const dtCrowdAgent& ag, float dt) const {
+    // The crowd's own thresholds: a path is tidied 0.5 s after the last time,
+    // and planned again when its end is near and not the target, 1 s after.
+    if ((ag.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO) && ag.topologyOptTime + dt >= 0.5f) return false;
+    const dtPathCorridor& c = ag.corridor;
+    if (ag.targetReplanTime + dt > 1.0f && c.getPathCount() < 10 && c.getLastPoly() != ag.targetRef) return false;
+    const float reach = ag.params.collisionQueryRange + 0.5f;
+    for (const NavMeshAgent* a : agents) {
+      const dtCrowdAgent* other = Agent(*a);
+      if (other && other != &ag && dtVdist2DSqr(ag.npos, other->npos) <= reach * reach) return false;
+    }
+    return true;
+  }
+
   void InitCrowd() {
+    rests.clear();
     crowd.reset();
     if (!mesh) return;
     crowd.reset(dtAllocCrowd());
@@ -560,6 +646,21 @@ NavMeshPathStatus NavigationSystem::AgentPathStatus(const NavMeshAgent& a) const
   return ag->partial ? NavMeshPathStatus::Partial : NavMeshPathStatus::Complete;
 }
 
+std::vector<unsigned char> NavigationSystem::CrowdState() const {
+  std::vector<unsigned char> all;
+  Impl::Bytes one;
+  dtCrowd* crowd = impl_->crowd.get();
+  for (int i = 0; crowd && i < crowd->getAgentCount(); ++i) {
+    const dtCrowdAgent* ag = crowd->getAgent(i);
+    if (!ag || !ag->active) continue;
+    Impl::Write(*ag, one, false);
+    one.Put(i), one.Put(ag->topologyOptTime), one.Put(ag->targetReplanTime);
+    for (int j = 0; j < ag->nneis; ++j) one.Put(ag->neis[j].idx), one.Put(ag->neis[j].dist);
+    all.insert(all.end(), one.data.begin(), one.data.begin() + static_cast<std::ptrdiff_t>(one.size));
+  }
+  return all;
+}
+
 // ---------------------------------------------------------------- frame
 
 void NavigationSystem::OnAfterUpdate() { Simulate(world_.time().deltaTime); }
@@ -624,7 +725,47 @@ void NavigationSystem::Simulate(float dt) {
   }
 
   if (dt <= 0) return;
+  // Agents at rest are passed over (marked as not walking for the step, which
+  // leaves them in place as others' neighbours); agents that may come to rest
+  // have their state held to see whether the step changes it.
+  d.passed.clear();
+  std::vector<int> held;
+  if (spareKnownWork) {
+    d.rests.resize(static_cast<std::size_t>(d.crowd->getAgentCount()));
+    for (const NavMeshAgent* a : d.agents) {
+      dtCrowdAgent* ag = d.EditableAgent(*a);
+      if (!ag) continue;
+      const int idx = a->crowdIndex_;
+      Impl::Rest& r = d.rests[static_cast<std::size_t>(idx)];
+      if (!Impl::MayRest(*ag)) {
+        r.atRest = false;
+        continue;
+      }
+      Impl::Write(*ag, d.scratch);
+      if (r.atRest && d.scratch == r.bytes && d.MayPass(*ag, dt)) {
+        ag->state = DT_CROWDAGENT_STATE_INVALID;
+        d.passed.push_back(idx);
+        continue;
+      }
+      r.bytes.swap(d.scratch);
+      r.atRest = false;
+      held.push_back(idx);
+    }
+  }
   d.crowd->update(dt, nullptr);
+  for (const int idx : d.passed) {
+    dtCrowdAgent* ag = d.crowd->getEditableAgent(idx);
+    ag->state = DT_CROWDAGENT_STATE_WALKING;
+    // The clocks, as the step runs them for a walking agent with a path.
+    ag->targetReplanTime += dt;
+    if (ag->params.updateFlags & DT_CROWD_OPTIMIZE_TOPO) ag->topologyOptTime += dt;
+  }
+  for (const int idx : held) {
+    const dtCrowdAgent* ag = d.crowd->getAgent(idx);
+    Impl::Rest& r = d.rests[static_cast<std::size_t>(idx)];
+    Impl::Write(*ag, d.scratch);
+    r.atRest = ag->nneis == 0 && d.scratch == r.bytes;
+  }
 
   for (NavMeshAgent* a : d.agents) {
     const dtCrowdAgent* ag = d.Agent(*a);

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/world.h"
 #include "platform/navigation/baked_nav_mesh.h"
@@ -39,9 +40,11 @@ class NavigationSystem : public WorldSystem {
   float targetReach = 2.0f;
   float targetReachUp = 4.0f;
   // Spares work whose result is known: agents standing still sample one
-  // avoidance velocity instead of their quality's pattern, and a nearest-
-  // polygon query asked again gets the answer kept from before. Off, every
-  // step and query is worked out in full, which gives the same results.
+  // avoidance velocity instead of their quality's pattern, agents at rest
+  // (a full step left them as they were, no one near) are passed over by the
+  // crowd step while their clocks run on, and a nearest-polygon query asked
+  // again gets the answer kept from before. Off, every step and query is
+  // worked out in full, which gives the same results bit for bit.
   bool spareKnownWork = true;
 
   // ---- Mesh
@@ -70,6 +73,9 @@ class NavigationSystem : public WorldSystem {
   void Simulate(float dt);
   std::size_t agentCount() const;      // enabled agents
   std::size_t crowdAgentCount() const; // of those, the ones on the mesh
+  // Every crowd agent's whole state, clocks and neighbours included, as
+  // bytes: two crowds stepped alike read the same (checks of spared work).
+  std::vector<unsigned char> CrowdState() const;
 
   // ---- WorldSystem
   void OnAfterUpdate() override;

@@ -1,16 +1,21 @@
 // The work the navigation system spares (one avoidance sample for an agent
-// standing still, nearest-polygon answers kept) leaves every agent exactly
-// where the full work puts it: the same crowd, scripted the same way, is run
-// with spareKnownWork on and off and every frame's poses, velocities, path
-// figures and query answers must match bit for bit.
+// standing still, agents at rest passed over by the crowd step with their
+// clocks run, nearest-polygon answers kept) leaves the crowd exactly as the
+// full work does: the same crowd, scripted the same way, is run with
+// spareKnownWork on and off, and every frame the crowd's whole state (clocks
+// and neighbours included), the agents' poses, velocities and path figures
+// and the query answers must match bit for bit.
 //
-// The script has what makes the spared work differ from the full one if its
+// The script has what makes the spared work part from the full one if its
 // conditions are wrong: agents stopping while they run (their crowd speed
-// still above 0 for a step, then braking with a velocity left), standing
-// still next to walkers that brush past them, resuming, arriving and braking
-// to a stop, losing their destination, followers asking in turn for one
-// walking target, and the frame steps of play, the pause, a still frame and
-// the slow motion.
+// still above 0 for a step, then braking with a velocity left), standing next
+// to walkers that brush past them, resting alone far from the rest while
+// their clocks come due (the path tidied every half second, a partial path to
+// an unreachable point planned again every second), a walker passing by a
+// resting agent and leaving, a resting agent moved and sent on by other code,
+// resuming, arriving and braking to a stop, losing the destination, followers
+// asking in turn for one walking target, and the frame steps of play, the
+// pause, a still frame and the slow motion.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -65,13 +70,21 @@ void Record(Trace& t, const NavMeshAgent& a) {
   t.Add(a.pathStatus());
 }
 
+// The wall level with a platform 1.5 m high in a corner: its top is mesh,
+// but no agent can climb to it.
+NavBuildInput WallLevelWithPlatform() {
+  NavBuildInput in = WallLevel();
+  AddBlock(in, -12, 12, Vec3(2, 0.75f, 2));
+  return in;
+}
+
 Trace RunScript(bool spare) {
   World world;
   auto& nav = world.Sys<NavigationSystem>();
   nav.autoBake = false;
   nav.spareKnownWork = spare;
   Trace trace;
-  if (!nav.Bake(WallLevel())) return trace;
+  if (!nav.Bake(WallLevelWithPlatform())) return trace;
   const auto spawn = [&](const Vec3& at, const char* name) {
     SceneObject* o = world.CreateObject(name);
     o->transform().SetPosition(at);
@@ -86,13 +99,19 @@ Trace RunScript(bool spare) {
   NavMeshAgent* runner = spawn(Vec3(10, 0, -12), "runner");
   NavMeshAgent* followerA = spawn(Vec3(-4, 0, -10), "follower a");
   NavMeshAgent* followerB = spawn(Vec3(-2, 0, -12), "follower b");
-  NavMeshAgent* all[] = {walkerA, walkerB, standerA, standerB, runner, followerA, followerB};
+  // One that walks to below the platform and stays there, planning again;
+  // one that walks past the runner once it rests.
+  NavMeshAgent* seeker = spawn(Vec3(-4, 0, 12), "seeker");
+  NavMeshAgent* passer = spawn(Vec3(14, 0, 14), "passer");
+  NavMeshAgent* all[] = {walkerA, walkerB, standerA, standerB, runner, followerA, followerB, seeker, passer};
   walkerA->SetDestination(Vec3(-12, 0, -3));
   walkerB->SetDestination(Vec3(-12.2f, 0, -13));
   standerA->SetDestination(Vec3(-12.2f, 0, -8));  // already there: brakes to 0 at once
   standerB->SetDestination(Vec3(-4, 0, -6));
   runner->speed = 6;
   runner->SetDestination(Vec3(10, 0, 12));
+  seeker->stoppingDistance = 1;  // stops short, and rests
+  seeker->SetDestination(Vec3(-12, 1.5f, 12));
   Vec3 target(0, 0, -8);
 
   for (int frame = 0; frame < 900; ++frame) {
@@ -104,18 +123,24 @@ Trace RunScript(bool spare) {
     if (frame == 20) standerB->isStopped = true;  // while it runs
     if (frame == 90) runner->isStopped = true;
     if (frame == 200) runner->isStopped = false;
+    if (frame == 230) runner->isStopped = true;  // for good, alone
     if (frame == 250) standerB->isStopped = false;
     if (frame == 270) standerB->isStopped = true;
     if (frame == 480) followerB->ResetPath();
     if (frame == 500) followerB->isStopped = true;
     if (frame == 560) followerB->SetDestination(target);
     if (frame == 620) standerA->speed = 0;
+    if (frame == 450) passer->speed = 7, passer->SetDestination(Vec3(14, 0, -14));
     if (frame == 700) walkerA->SetDestination(Vec3(-12.1f, 0, -8.2f));  // into a stander
+    if (frame == 760) runner->SetDestination(Vec3(10.5f, 0, 12));  // a new search
+    if (frame == 775) runner->SetDestination(Vec3(10.8f, 0, 12));  // the path's end slides
+    if (frame == 840) runner->Move(Vec3(0.3f, 0, 0));
     // The target walks east and back; both followers ask for it in turn.
     target.x = -6 + 6 * std::sin(frame / 90.0f);
     if (frame < 480 || frame >= 560) followerA->SetDestination(target);
     if (frame < 480 || frame >= 560) followerB->SetDestination(target);
     world.Step(dt);
+    for (const unsigned char b : nav.CrowdState()) trace.Add(b);
     for (const NavMeshAgent* a : all) Record(trace, *a);
     // Queries asked again, and the same point with a reach too short.
     NavMeshHit hit;
