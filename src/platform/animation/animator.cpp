@@ -1,6 +1,7 @@
 #include "platform/animation/animator.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/animation/animation_system.h"
 #include "platform/engine/log.h"
@@ -218,7 +219,14 @@ void Animator::Advance(float dt) {
   Transform& t = transform();
   const Quat rot = t.rotation();
   deltaPosition_ = rot * step_.localDeltaPosition;
-  deltaRotation_ = EulerDeg(step_.deltaEulerDeg);
+  // Most steps turn by the same amount as the last one (by none, mostly), so
+  // the turn of the last step's angles is kept.
+  if (!turnKept_ || std::memcmp(&turnEuler_, &step_.deltaEulerDeg, sizeof turnEuler_) != 0) {
+    turnEuler_ = step_.deltaEulerDeg;
+    turn_ = EulerDeg(turnEuler_);
+    turnKept_ = true;
+  }
+  deltaRotation_ = turn_;
   velocity_ = dt > 0 ? deltaPosition_ / dt : Vec3(0);
   if (applyRootMotion) {
     if (step_.localDeltaPosition != Vec3(0)) t.SetPosition(t.position() + deltaPosition_);

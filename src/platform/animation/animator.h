@@ -132,6 +132,9 @@ class Animator : public Component {
   Vec3 deltaPosition_{0, 0, 0};
   Quat deltaRotation_{1, 0, 0, 0};
   Vec3 velocity_{0, 0, 0};
+  bool turnKept_ = false;  // turn_ is EulerDeg(turnEuler_)
+  Vec3 turnEuler_{0, 0, 0};
+  Quat turn_{1, 0, 0, 0};
   AnimatorIKFrame ik_;
   mutable std::vector<std::string> warned_;
   mutable std::vector<std::pair<std::string, Ref<SceneObject>>> boneCache_;

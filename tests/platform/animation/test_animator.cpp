@@ -336,6 +336,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, AnimatorRootMotion,
                                            RootCase{"clip_end_stops_it", "Lunge", true, 0, Vec3(0, 0, 1)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A state's root rotation turns the object by its rate times the step, and
+// the step's turn is reported; a change of state or of step changes the turn
+// at once, and a still step turns by nothing.
+TEST_F(AnimatorTest, RootRotationTurnsByTheStepsRate) {
+  Make(R"({"states": [ {"name": "Turn", "loop": true, "rootRotation": [0, 90, 0]},
+                       {"name": "Spin", "loop": true, "rootRotation": [0, -180, 0]} ]})");
+  anim->applyRootMotion = true;
+  struct Leg {
+    const char* state;
+    float dt;
+    int steps;
+    float turnDeg;  // the last step's yaw
+    float yawDeg;   // the object's yaw after the leg
+  };
+  const Leg legs[] = {{"Turn", 0.05f, 10, 4.5f, 45},  {"Spin", 0.05f, 5, -9, 0},  {"Spin", 0.1f, 2, -18, -36},
+                      {"Turn", 0.1f, 4, 9, 0},        {"Turn", 0, 3, 0, 0},       {"Turn", 0.05f, 2, 4.5f, 9}};
+  for (const Leg& leg : legs) {
+    SCOPED_TRACE(testing::Message() << leg.state << " dt " << leg.dt);
+    if (!anim->IsName(leg.state)) anim->Play(leg.state);
+    for (int i = 0; i < leg.steps; ++i) w.Step(leg.dt);
+    const eng::Quat want = eng::EulerDeg(0, leg.turnDeg, 0);
+    EXPECT_NEAR(std::abs(glm::dot(anim->deltaRotation(), want)), 1.0f, 1e-6f);
+    const eng::Quat yaw = eng::EulerDeg(0, leg.yawDeg, 0);
+    EXPECT_NEAR(std::abs(glm::dot(obj->transform().rotation(), yaw)), 1.0f, 1e-5f);
+  }
+}
+
 struct ClockCase {
   eng::AnimatorUpdateMode mode;
   float timeScale;
