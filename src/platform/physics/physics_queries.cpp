@@ -7,6 +7,8 @@
 // sweeps run the narrow phase on those objects directly.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/physics_scene.h"
@@ -104,14 +106,55 @@ class RayVisitor final : public btBroadphaseRayCallback {
   std::vector<Hit>* all_;
 };
 
+// What the filter makes of an object a walk offers, and the state of the
+// object the narrow phase would read. False when it cannot be written down
+// (a body of more parts than the bits hold).
+bool Describe(const btCollisionObject* o, const QueryFilter& f, Offered& out) {
+  out.object = o;
+  out.taken = AcceptsObject(o, f);
+  out.parts = 0;
+  out.revision = 0;
+  if (!out.taken) return true;
+  out.pose = o->getWorldTransform();
+  const ObjInfo* i = PhysicsScene::Info(o);
+  if (i->kind == ObjInfo::Kind::Body) {
+    const auto& b = *static_cast<const BodyRec*>(i);
+    if (b.parts.size() > 64) return false;
+    for (std::size_t k = 0; k < b.parts.size(); ++k)
+      if (AcceptsCollider(*b.parts[k], f)) out.parts |= std::uint64_t(1) << k;
+    out.revision = b.shapeRevision;
+  }
+  return true;
+}
+
+bool SameBits(const btVector3& a, const btVector3& b) { return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0; }
+
+bool SamePoseBits(const btTransform& a, const btTransform& b) {
+  return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(a.getBasis()[0], b.getBasis()[0]) &&
+         SameBits(a.getBasis()[1], b.getBasis()[1]) && SameBits(a.getBasis()[2], b.getBasis()[2]);
+}
+
+bool SameOffer(const Offered& a, const Offered& b) {
+  return a.object == b.object && a.taken == b.taken &&
+         (!a.taken || (a.parts == b.parts && a.revision == b.revision && SamePoseBits(a.pose, b.pose)));
+}
+
 // Every object a swept shape meets, or only the nearest one it runs into
-// (hits it is leaving or sliding along are ignored then).
+// (hits it is leaving or sliding along are ignored then). With `record`, it
+// writes down what the walk offered (`recordable` goes false when it cannot).
 class Sweep final : public btCollisionWorld::ConvexResultCallback {
  public:
-  Sweep(const QueryFilter& f, const btVector3& dir, std::vector<Hit>* all) : f_(f), dir_(dir), all_(all) {}
+  Sweep(const QueryFilter& f, const btVector3& dir, std::vector<Hit>* all, std::vector<Offered>* record = nullptr)
+      : f_(f), dir_(dir), all_(all), record_(record) {}
   bool needsCollision(btBroadphaseProxy* p) const override {
-    return AcceptsObject(static_cast<const btCollisionObject*>(p->m_clientObject), f_);
+    const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+    if (!record_) return AcceptsObject(o, f_);
+    Offered d;
+    recordable = Describe(o, f_, d) && recordable;
+    record_->push_back(d);
+    return d.taken;
   }
+  mutable bool recordable = true;
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorld) override {
     const ColliderRec* c = Resolve(r.m_hitCollisionObject, r.m_localShapeInfo, f_);
     if (!c) return m_closestHitFraction;
@@ -132,6 +175,35 @@ class Sweep final : public btCollisionWorld::ConvexResultCallback {
   const QueryFilter& f_;
   btVector3 dir_;
   std::vector<Hit>* all_;
+  std::vector<Offered>* record_;
+};
+
+// Walks a sweep again without the narrow phase, checking that it offers what
+// a remembered one offered, in the same order: all of it, or, when the
+// remembered walk stopped asking at a hit at fraction 0, as far as it asked.
+class SameOffers final : public btCollisionWorld::ConvexResultCallback {
+ public:
+  SameOffers(const QueryFilter& f, const std::vector<Offered>& offered) : f_(f), offered_(offered) {}
+  bool needsCollision(btBroadphaseProxy* p) const override {
+    if (!same) return false;
+    if (next_ == offered_.size()) {
+      extra = true;
+      return false;
+    }
+    Offered d;
+    same = Describe(static_cast<const btCollisionObject*>(p->m_clientObject), f_, d) && SameOffer(d, offered_[next_]);
+    ++next_;
+    return false;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult&, bool) override { return m_closestHitFraction; }
+  bool all() const { return next_ == offered_.size(); }
+  mutable bool same = true;
+  mutable bool extra = false;
+
+ private:
+  const QueryFilter& f_;
+  const std::vector<Offered>& offered_;
+  mutable std::size_t next_ = 0;
 };
 
 // Contacts of a probe object that is not in the world. `fn(collider, distance,
@@ -373,6 +445,19 @@ bool PhysicsScene::CheckSphere(const Vec3& center, float radius, const QueryFilt
   return any;
 }
 
+bool PhysicsScene::SameWalk(const SweepMemo& m, const btConvexShape& capsule, const btTransform& from,
+                            const btTransform& to) const {
+  SameOffers check(m.filter, m.offered);
+  world_->convexSweepTest(&capsule, from, to, check);
+  return check.same && check.all() && (m.cut || !check.extra);
+}
+
+// A controller standing still sweeps for the same ground frame after frame.
+// A sweep asked again, bit for bit, is answered from memory when nothing
+// was added to or taken from the world since and walking the broadphase
+// again offers the filter the same objects in the same order, taken or left
+// alike, the taken ones where and as they were: the narrow phase would meet
+// exactly what it met before, in the same order, and answer the same.
 SweepResult PhysicsScene::SweepCapsule(const Vec3& from, const Vec3& to, float radius, float height,
                                        const QueryFilter& f) {
   SweepResult out;
@@ -380,15 +465,37 @@ SweepResult PhysicsScene::SweepCapsule(const Vec3& from, const Vec3& to, float r
   const float len = glm::length(delta);
   if (len < 1e-7f) return out;
   btCapsuleShape capsule(radius, std::max(height - 2 * radius, 0.0f));
-  Sweep cb(f, ToBt(delta / len), nullptr);
   const btQuaternion id = btQuaternion::getIdentity();
-  world_->convexSweepTest(&capsule, btTransform(id, ToBt(from)), btTransform(id, ToBt(to)), cb);
-  if (!cb.best.collider) return out;
-  out.hit = true;
-  out.fraction = cb.best.fraction;
-  out.point = ToVec(cb.best.point);
-  out.normal = ToVec(cb.best.normal);
-  out.collider = cb.best.collider;
+  const btTransform start(id, ToBt(from)), end(id, ToBt(to));
+  auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (SweepMemo& m : sweepMemos_) {
+    if (!m.valid || m.structure != structure_ || !same(m.from, from) || !same(m.to, to) || !same(m.radius, radius) ||
+        !same(m.height, height) || m.filter.mask != f.mask || m.filter.triggers != f.triggers ||
+        m.filter.ignoreRoot != f.ignoreRoot)
+      continue;
+    if (SameWalk(m, capsule, start, end)) return m.result;
+    m.valid = false;
+  }
+  SweepMemo& memo = sweepMemos_[nextMemo_++ % std::size(sweepMemos_)];
+  memo.offered.clear();
+  Sweep cb(f, ToBt(delta / len), nullptr, &memo.offered);
+  world_->convexSweepTest(&capsule, start, end, cb);
+  if (cb.best.collider) {
+    out.hit = true;
+    out.fraction = cb.best.fraction;
+    out.point = ToVec(cb.best.point);
+    out.normal = ToVec(cb.best.normal);
+    out.collider = cb.best.collider;
+  }
+  memo.valid = cb.recordable;
+  memo.structure = structure_;
+  memo.from = from;
+  memo.to = to;
+  memo.radius = radius;
+  memo.height = height;
+  memo.filter = f;
+  memo.cut = cb.m_closestHitFraction == 0;
+  memo.result = out;
   return out;
 }
 

@@ -122,6 +122,7 @@ void PhysicsScene::DestroyWorld() {
 }
 
 void PhysicsScene::Rebuild() {
+  ++structure_;
   DestroyWorld();
   for (auto& r : colliders_) {
     r->object.reset();
@@ -161,6 +162,7 @@ const ColliderRec* PhysicsScene::ColliderAt(const btCollisionObject* obj, int ch
 // ------------------------------------------------------------------ registration
 
 void PhysicsScene::Register(Collider& c) {
+  ++structure_;
   if (c.rec_) return;
   auto r = std::make_unique<ColliderRec>();
   r->comp = &c;
@@ -175,6 +177,7 @@ void PhysicsScene::Register(Collider& c) {
 }
 
 void PhysicsScene::Unregister(Collider& c) {
+  ++structure_;
   ColliderRec* r = c.rec_;
   if (!r) return;
   Detach(*r);
@@ -186,6 +189,7 @@ void PhysicsScene::Unregister(Collider& c) {
 }
 
 void PhysicsScene::Register(Rigidbody& rb) {
+  ++structure_;
   if (rb.rec_) return;
   auto b = std::make_unique<BodyRec>();
   b->comp = &rb;
@@ -200,6 +204,7 @@ void PhysicsScene::Register(Rigidbody& rb) {
 }
 
 void PhysicsScene::Unregister(Rigidbody& rb) {
+  ++structure_;
   BodyRec* b = rb.rec_;
   if (!b) return;
   for (ColliderRec* r : b->attached) {
@@ -227,6 +232,7 @@ BodyRec* PhysicsScene::FindBody(const Collider& c) const {
 }
 
 void PhysicsScene::Bind(ColliderRec& r) {
+  ++structure_;
   r.needsBind = false;
   r.parent = r.comp->transform().parent();
   BodyRec* want = r.controller ? nullptr : FindBody(*r.comp);
@@ -249,6 +255,7 @@ void PhysicsScene::Bind(ColliderRec& r) {
 }
 
 void PhysicsScene::Detach(ColliderRec& r) {
+  ++structure_;
   if (BodyRec* b = r.body) {
     b->attached.erase(std::remove(b->attached.begin(), b->attached.end(), &r), b->attached.end());
     if (r.part) {
@@ -376,6 +383,7 @@ void PhysicsScene::SyncCollider(ColliderRec& r) {
       b.partsDirty = true;
     } else if (!SamePose(childLocal, r.childLocal) && !b.partsDirty && b.compound && r.partIndex >= 0) {
       b.compound->updateChildTransform(r.partIndex, childLocal, true);
+      ++b.shapeRevision;
       if (b.inWorld) world_->updateSingleAabb(b.body.get());
     }
     r.childLocal = childLocal;
@@ -402,6 +410,7 @@ void PhysicsScene::SyncCollider(ColliderRec& r) {
 }
 
 void PhysicsScene::AddObject(ColliderRec& r) {
+  ++structure_;
   if (r.inWorld || !r.object || !r.comp) return;
   r.layer = r.objLayer;
   r.trigger = r.isTrigger;
@@ -441,6 +450,7 @@ static void WakeTouching(btCollisionWorld& w, btCollisionObject* obj) {
 }
 
 void PhysicsScene::RemoveObject(ColliderRec& r, bool wake) {
+  ++structure_;
   if (!r.inWorld) return;
   if (wake) WakeTouching(*world_, r.object.get());
   world_->removeCollisionObject(r.object.get());
@@ -499,6 +509,7 @@ void PhysicsScene::SyncBody(BodyRec& b) {
 }
 
 void PhysicsScene::RebuildParts(BodyRec& b) {
+  ++structure_;
   const bool wasIn = b.inWorld;
   RemoveBody(b);
   auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.parts.size()));
@@ -510,6 +521,7 @@ void PhysicsScene::RebuildParts(BodyRec& b) {
   b.solid = !b.parts.empty();
   b.body->setCollisionShape(b.solid ? static_cast<btCollisionShape*>(compound.get()) : emptyShape_.get());
   b.compound = std::move(compound);
+  ++b.shapeRevision;
   b.partsDirty = false;
   if (wasIn) AddBody(b);
 }
@@ -562,6 +574,7 @@ void PhysicsScene::ApplyDamping(BodyRec& b) {
 }
 
 void PhysicsScene::AddBody(BodyRec& b) {
+  ++structure_;
   if (b.inWorld || !b.body || !b.comp) return;
   world_->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   if (b.kinematic) b.body->forceActivationState(DISABLE_DEACTIVATION);
@@ -569,6 +582,7 @@ void PhysicsScene::AddBody(BodyRec& b) {
 }
 
 void PhysicsScene::RemoveBody(BodyRec& b, bool wake) {
+  ++structure_;
   if (!b.inWorld) return;
   if (wake) WakeTouching(*world_, b.body.get());
   world_->removeRigidBody(b.body.get());
@@ -576,6 +590,7 @@ void PhysicsScene::RemoveBody(BodyRec& b, bool wake) {
 }
 
 void PhysicsScene::Compact() {
+  ++structure_;
   hasDead_ = false;
   colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [](const auto& r) { return !r->comp; }),
                    colliders_.end());

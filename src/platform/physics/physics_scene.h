@@ -79,6 +79,8 @@ struct BodyRec : ObjInfo {
   std::vector<ColliderRec*> parts;     // solid colliders, in compound (registration) order
   std::vector<ColliderRec*> attached;  // every collider that belongs to it, triggers too
   bool partsDirty = true;
+  // Grows whenever its compound shape is rebuilt or a part moves in it.
+  std::uint64_t shapeRevision = 0;
   bool inWorld = false;
   bool synced = false;
   // Settings at the last sync.
@@ -103,6 +105,27 @@ struct SweepResult {
   Vec3 point{0, 0, 0};
   Vec3 normal{0, 0, 0};
   const ColliderRec* collider = nullptr;
+};
+
+// What a capsule sweep's walk of the broadphase offered its filter, in
+// order: the same walk offering the same objects, taken or left alike,
+// where and as they were, gives the same answer.
+struct Offered {
+  const btCollisionObject* object;
+  bool taken;
+  std::uint64_t parts;  // a body's parts the filter takes, one bit each
+  std::uint64_t revision;  // a body's shapeRevision
+  btTransform pose;
+};
+struct SweepMemo {
+  bool valid = false;
+  std::uint64_t structure = 0;
+  Vec3 from{0, 0, 0}, to{0, 0, 0};
+  float radius = 0, height = 0;
+  QueryFilter filter;
+  bool cut = false;  // the walk stopped asking once a hit at fraction 0 was found
+  std::vector<Offered> offered;
+  SweepResult result;
 };
 
 class PhysicsScene {
@@ -217,6 +240,14 @@ class PhysicsScene {
   std::vector<std::unique_ptr<BodyRec>> bodies_;
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;
   std::vector<btCollisionObject*> candidates_;  // scratch of the sphere queries
+
+  bool SameWalk(const SweepMemo& m, const btConvexShape& capsule, const btTransform& from,
+                const btTransform& to) const;
+  SweepMemo sweepMemos_[4];
+  unsigned nextMemo_ = 0;
+  // Grows whenever objects join or leave the world, colliders bind to bodies
+  // or a body's parts are rebuilt: remembered sweeps are void then.
+  std::uint64_t structure_ = 0;
   std::uint64_t nextSerial_ = 1;
   bool dirty_ = true;
   bool bindsPending_ = false;  // some collider waits for Bind

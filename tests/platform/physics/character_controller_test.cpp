@@ -1,5 +1,6 @@
 // The capsule mover: steps, walls, slopes, landing and the ground report.
 #include <cmath>
+#include <functional>
 
 #include "physics_test_support.h"
 
@@ -141,6 +142,56 @@ TEST(ControllerTest, IsGroundedOnlyAfterLanding) {
   // A jump leaves the ground at once.
   k.cc->Move(Vec3(0, 0.1f, 0));
   EXPECT_FALSE(k.cc->isGrounded());
+}
+
+// Standing still, a controller sweeps for the same ground every frame and
+// the answer may come from memory; whatever takes the ground away from under
+// it must still be seen, also when the ground's bounds still meet the sweep.
+// The ground is the top of a kinematic body that has a second part far off;
+// the controller's layer ignores layer 9.
+TEST(ControllerTest, StandingStillSeesTheGroundGoAway) {
+  struct Case {
+    const char* what;
+    std::function<void(eng::SceneObject& pad, eng::SceneObject& top)> change;
+    bool grounded;
+  };
+  const Case cases[] = {
+      {"nothing changed", [](eng::SceneObject&, eng::SceneObject&) {}, true},
+      {"the pad sank a little",
+       [](eng::SceneObject& pad, eng::SceneObject&) { pad.transform().SetPosition(Vec3(0, -0.1f, 0)); }, false},
+      {"the top tipped over on the pad",
+       [](eng::SceneObject&, eng::SceneObject& top) { top.transform().SetLocalEulerAngles(Vec3(0, 0, 80)); }, false},
+      {"the top went to an ignored layer", [](eng::SceneObject&, eng::SceneObject& top) { top.SetLayer(9); }, false},
+      {"the top's box moved aside",
+       [](eng::SceneObject&, eng::SceneObject& top) { top.GetComponent<eng::BoxCollider>()->center = Vec3(3, 0, 0); },
+       false},
+      {"the top switched off", [](eng::SceneObject&, eng::SceneObject& top) { top.SetActive(false); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    eng::World world;
+    world.Sys<eng::PhysicsSystem>().IgnoreLayerCollision(0, 9, true);
+    auto* pad = world.CreateObject("Pad");
+    pad->AddComponent<eng::Rigidbody>()->isKinematic = true;
+    auto* top = world.CreateObject("Top", pad);
+    top->transform().SetLocalPosition(Vec3(0, -0.5f, 0));
+    top->AddComponent<eng::BoxCollider>()->size = Vec3(4, 1, 4);
+    auto* far = world.CreateObject("Far", pad);
+    far->transform().SetLocalPosition(Vec3(20, -0.5f, 0));
+    far->AddComponent<eng::BoxCollider>();
+    auto* player = world.CreateObject("Player");
+    auto* cc = player->AddComponent<CharacterController>();
+    player->transform().SetPosition(Vec3(0, kStand + cc->skinWidth, 0));
+    for (int i = 0; i < 3; ++i) {
+      world.Step(kDt);
+      cc->Move(Vec3(0));
+      ASSERT_TRUE(cc->isGrounded());
+    }
+    c.change(*pad, *top);
+    world.Step(kDt);
+    cc->Move(Vec3(0));
+    EXPECT_EQ(cc->isGrounded(), c.grounded);
+  }
 }
 
 TEST(ControllerTest, BumpsItsHeadOnACeiling) {
