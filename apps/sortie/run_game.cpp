@@ -10,6 +10,7 @@
 #include "options.h"
 #include "player/playercontroller.h"
 #include "platform/audio/audio.h"
+#include "platform/engine/data_cache.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_file.h"
 #include "platform/engine/world.h"
@@ -228,6 +229,8 @@ int RunWindowed(eng::World& world, const Options& o, Session& session) {
 
 int RunGame(const Options& given) {
   Options o = given;
+  // Scene and template files read once are kept parsed in the cache folder.
+  eng::data_cache::SetFolder(eng::DefaultCacheDir());
   std::unique_ptr<RunJournal> journal;
   if (!o.replay.empty()) {
     journal = RunJournal::Replay(o.replay, o);

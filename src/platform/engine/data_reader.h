@@ -171,6 +171,12 @@ class DataArena {
     return {Copy(s.data(), s.size()), s.size()};
   }
   std::size_t bytes() const { return used_; }
+  // Takes `block` (of `size` bytes, filled by the caller) into the arena's
+  // keeping; nothing more is allocated from it.
+  void Adopt(std::unique_ptr<char[]> block, std::size_t size) {
+    blocks_.push_back(std::move(block));
+    used_ += size;
+  }
 
  private:
   void* AllocateInNewBlock(std::size_t bytes, std::size_t align);
@@ -189,6 +195,9 @@ class DataDocument {
   DataDocument& operator=(DataDocument&&) noexcept = default;
   DataDocument(const DataDocument&) = delete;
   DataDocument& operator=(const DataDocument&) = delete;
+
+  // A document of values already made, in `arena` (or in storage that outlives it).
+  DataDocument(DataArena arena, DataValue root) : arena_(std::move(arena)), root_(root) {}
 
   const DataValue& root() const { return root_; }
   DataArena& arena() { return arena_; }

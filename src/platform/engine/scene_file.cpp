@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/engine/component.h"
+#include "platform/engine/data_cache.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 
@@ -59,9 +60,9 @@ struct Spot {
 }
 
 // The document's strings may point into `text`, which the expansion keeps.
-DataDocument ParseText(const std::string& file, const std::string& text) {
+DataDocument ParseText(World& world, const std::string& file, const std::string& text) {
   try {
-    return ParseDataInPlace(file, text);
+    return data_cache::Parse(world.scenes().assetRoot(), file, text);
   } catch (const DataError& e) {
     throw SceneLoadError(e.what());
   }
@@ -200,6 +201,8 @@ class Loader : public LoadContext {
   ~Loader() override {
     if (--Kept().loads > 0) return;
     Kept().reads.clear();
+    // The cache file's contents go with the kept expansions they rebuild.
+    data_cache::Save(/*release=*/!Kept().keep);
     if (!Kept().keep) {
       Kept().templates.clear();
       Kept().scenes.clear();
@@ -256,7 +259,7 @@ class Loader : public LoadContext {
     auto e = std::make_shared<Expansion>();
     e->file = r.file;
     e->text = r.text;
-    e->doc = ParseText(r.file, *e->text);
+    e->doc = ParseText(world_, r.file, *e->text);
     if (!e->doc.root().is_object()) throw SceneLoadError(r.file + ": a template file holds one object");
     templateStack_.push_back(name);
     making_.push_back(e.get());
@@ -644,7 +647,7 @@ class Loader : public LoadContext {
     auto e = std::make_shared<Expansion>();
     e->file = where_.file;
     e->text = std::make_shared<const std::string>(text);
-    e->doc = ParseText(where_.file, *e->text);
+    e->doc = ParseText(world_, where_.file, *e->text);
     const DataValue& doc = e->doc.root();
     const DataValue* objects = doc.find("objects");
     if (!doc.is_object() || !objects || !objects->is_array())
