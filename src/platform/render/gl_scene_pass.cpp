@@ -93,22 +93,64 @@ ScenePass::~ScenePass() {
   if (materials_) glDeleteTextures(1, &materials_);
 }
 
-void ScenePass::UploadMaterials(MaterialTextures& t) {
-  if (t.count <= 0 || t.size <= 0 ||
-      t.pixels.size() != static_cast<std::size_t>(t.size) * static_cast<std::size_t>(t.size) * 4 * static_cast<std::size_t>(t.count))
-    return;
+void ScenePass::SetMaterialSource(MaterialTextures first, std::filesystem::path folder) {
+  const std::size_t layerBytes = static_cast<std::size_t>(first.size) * static_cast<std::size_t>(first.size) * 4;
+  if (first.count != MaterialCount() || first.size <= 0 || first.pixels.size() != layerBytes * static_cast<std::size_t>(first.count))
+    return;  // nothing usable: every surface keeps its plain colour
+  materialsFirst_ = std::make_unique<MaterialTextures>(std::move(first));
+  materialFolder_ = std::move(folder);
+  materialSource_ = true;
+  materialLayer_.assign(static_cast<std::size_t>(MaterialCount()), -1);
+}
+
+void ScenePass::SyncMaterials(const RenderRegistry& reg, double sceneKey) {
+  if (!materialSource_) return;
+  const std::size_t count = materialLayer_.size();
+  materialWanted_.assign(count, 0);
+  bool missing = false;
+  for (MeshRenderer* mr : reg.meshes()) {
+    const auto m = static_cast<std::size_t>(MaterialOf(*mr));
+    if (materialWanted_[m]) continue;
+    materialWanted_[m] = 1;
+    missing = missing || materialLayer_[m] < 0;
+  }
+  if (!missing) return;
+  // Within one scene the set only grows, so objects that come and go never
+  // make it read the file again and again.
+  if (sceneKey == materialScene_)
+    for (std::size_t m = 0; m < count; ++m) materialWanted_[m] = materialWanted_[m] || materialLayer_[m] >= 0;
+  materialScene_ = sceneKey;
+  int layers = 0;
+  for (std::size_t m = 0; m < count; ++m) materialLayer_[m] = materialWanted_[m] ? layers++ : -1;
+
+  const int size = kMaterialTextureSize;
   glBindTexture(GL_TEXTURE_2D_ARRAY, materials_);
-  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, t.size, t.size, t.count, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
+  glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, size, size, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  const auto put = [&](int index, const std::uint8_t* pixels) {
+    const int layer = materialLayer_[static_cast<std::size_t>(index)];
+    if (layer >= 0) glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, size, size, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  };
+  const auto putAll = [&](const MaterialTextures& t) {
+    const std::size_t layerBytes = static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4;
+    for (int i = 0; i < t.count; ++i) put(i, t.pixels.data() + layerBytes * static_cast<std::size_t>(i));
+  };
+  if (materialsFirst_) {
+    putAll(*materialsFirst_);
+    materialsFirst_.reset();  // the GPU has what it needs; later sets come from the file
+  } else if (!ReadMaterialLayers(materialFolder_, size, put)) {
+    log::Info("materials: ", MaterialCacheFile(materialFolder_, size).string(), " cannot be read; drawing them again");
+    const MaterialTextures t = LoadMaterialTextures(materialFolder_, size);
+    if (t.count == MaterialCount() && t.size == size) putAll(t);
+  }
   glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  const bool smooth = materialFilter_ == 1;
   materialFilter_ = -1;
-  SetMaterialFiltering(false);
+  SetMaterialFiltering(smooth);
   glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
-  // The GPU has them now.
-  t.pixels.clear();
-  t.pixels.shrink_to_fit();
   CheckErrors("material textures");
 }
 
@@ -248,8 +290,8 @@ void ScenePass::DrawRun(GLuint buffer, const Run& run, const Program* lit, Frame
 }
 
 namespace {
-void FillInstance(const Mat4& model, const MeshRenderer& mr, int material, float* outModel, float* outNormal, float* outColor,
-                  float* outFlags) {
+void FillInstance(const Mat4& model, const MeshRenderer& mr, int material, int layer, float* outModel, float* outNormal,
+                  float* outColor, float* outFlags) {
   std::copy(&model[0][0], &model[0][0] + 16, outModel);
   const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(model)));
   std::copy(&n[0][0], &n[0][0] + 9, outNormal);
@@ -261,7 +303,7 @@ void FillInstance(const Mat4& model, const MeshRenderer& mr, int material, float
   outColor[3] = mr.color.a;
   outFlags[0] = mr.receiveShadows ? 1.0f : 0.0f;
   outFlags[1] = mr.unlit ? 1.0f : 0.0f;
-  outFlags[2] = static_cast<float>(material);
+  outFlags[2] = static_cast<float>(layer);
   const float tile = MaterialTileMetres(material);
   outFlags[3] = tile > 0 ? 1 / tile : 0;
 }
@@ -420,13 +462,17 @@ void ScenePass::DrawCamera(const RenderRegistry& reg, const Camera& cam, const V
     if (!fr.Sees(centre, radius)) continue;
     const float dist = cam.orthographic ? 1.0f : std::max(glm::length(centre - camPos), 1e-3f);
     const int mesh = static_cast<int>(mr->mesh) * 2 + (radius / dist * pixelsPerUnitAtOne < kCoarseBelowPixels ? 1 : 0);
+    const int material = MaterialOf(*mr);
+    // SyncMaterials has put every mesh's material up; before the first
+    // upload, layer 0 is the white stand-in.
+    const int layer = std::max(materialLayer_.empty() ? 0 : materialLayer_[static_cast<std::size_t>(material)], 0);
     if (mr->color.a < 0.999f) {
       Blended b{glm::length(centre - camPos), mesh, {}};
-      FillInstance(model, *mr, MaterialOf(*mr), b.inst.model, b.inst.normal, b.inst.color, b.inst.flags);
+      FillInstance(model, *mr, material, layer, b.inst.model, b.inst.normal, b.inst.color, b.inst.flags);
       blended_.push_back(b);
     } else {
       Instance& in = opaque_[mesh].emplace_back();
-      FillInstance(model, *mr, MaterialOf(*mr), in.model, in.normal, in.color, in.flags);
+      FillInstance(model, *mr, material, layer, in.model, in.normal, in.color, in.flags);
     }
   }
 

@@ -2,6 +2,8 @@
 // Draws the 3D world for one camera: sky, instanced lit meshes with the sun's
 // shadow map, blended meshes, line strips and particle billboards (private:
 // includes GL).
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,9 +50,18 @@ class ScenePass {
   ScenePass& operator=(const ScenePass&) = delete;
 
   bool Init(std::string* error);
-  // Takes the material textures to the GPU (one array texture, mip-mapped)
-  // and frees their pixels. Until then every surface shows its plain colour.
-  void UploadMaterials(MaterialTextures& textures);
+  // Where the material textures come from: `first`, read at start (held
+  // until a frame draws meshes), then the cache file in `folder` (see
+  // ReadMaterialLayers; drawn again when it is gone or damaged). Until then
+  // every surface shows its plain colour.
+  void SetMaterialSource(MaterialTextures first, std::filesystem::path folder);
+  // Puts on the GPU the materials the meshes of `reg` name, as layers of one
+  // mip-mapped array texture, when one of them is not there yet: the
+  // layers of the materials in sight, plus those already there while
+  // `sceneKey` (a scene load's) stays the same. A level names a dozen of
+  // the twenty, and each layer costs 340 KB; a new one costs a read of the
+  // file and an upload, which scene loads hide.
+  void SyncMaterials(const RenderRegistry& reg, double sceneKey);
   // Filtering to the quality: trilinear when `smooth`, else the nearer mip
   // level (half the texture reads on a software renderer).
   void SetMaterialFiltering(bool smooth);
@@ -112,8 +123,14 @@ class ScenePass {
   bool litTried_[3][4][2] = {};
   Program depth_, sky_, effect_;
   bool depthTried_ = false;  // depth_ built (or failed, logged) with the first shadow
-  GLuint materials_ = 0;  // array texture, one layer per material (plain white first)
+  GLuint materials_ = 0;  // array texture, a layer per material on the GPU (a white one until then)
   int materialFilter_ = -1;
+  std::vector<int> materialLayer_;  // material index -> its layer, -1 when not on the GPU
+  std::vector<char> materialWanted_;
+  std::unique_ptr<MaterialTextures> materialsFirst_;  // the start's pixels, until taken
+  std::filesystem::path materialFolder_;
+  bool materialSource_ = false;
+  double materialScene_ = -1;
   bool warnedMaterial_ = false;
   // Each primitive in two levels of detail: [mesh * 2] detailed, [mesh * 2 + 1] coarse.
   static constexpr int kMeshSlots = kPrimitiveMeshCount * 2;

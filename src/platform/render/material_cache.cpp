@@ -38,17 +38,23 @@ std::uint64_t Checksum(const std::uint8_t* p, std::size_t n) {
 
 std::size_t LayerBytes(int size) { return static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4; }
 
+// The file's header when it is one of this generator's for `size` and
+// `count` layers; `in` is then at the pixels.
+bool ReadHeader(std::ifstream& in, int size, int count, Header& h) {
+  if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return false;
+  const std::size_t want = LayerBytes(size) * static_cast<std::size_t>(count);
+  return std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.format == kFormat && h.generator == kMaterialGeneratorVersion &&
+         h.size == static_cast<std::uint32_t>(size) && h.count == static_cast<std::uint32_t>(count) && h.payloadBytes == want;
+}
+
 // The file's pixels when it is whole and made by this generator; else false.
 bool ReadFile(const std::filesystem::path& file, int size, int count, std::vector<std::uint8_t>& out, bool& present) {
   std::ifstream in(file, std::ios::binary);
   present = static_cast<bool>(in);
   if (!in) return false;
   Header h{};
-  if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return false;
+  if (!ReadHeader(in, size, count, h)) return false;
   const std::size_t want = LayerBytes(size) * static_cast<std::size_t>(count);
-  if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.format != kFormat || h.generator != kMaterialGeneratorVersion ||
-      h.size != static_cast<std::uint32_t>(size) || h.count != static_cast<std::uint32_t>(count) || h.payloadBytes != want)
-    return false;
   out.resize(want);
   if (!in.read(reinterpret_cast<char*>(out.data()), static_cast<std::streamsize>(want))) return false;
   if (in.peek() != std::ifstream::traits_type::eof()) return false;  // longer than it says
@@ -117,6 +123,23 @@ MaterialTextures LoadMaterialTextures(const std::filesystem::path& folder, int s
   for (auto& w : work) w.get();
   if (!file.empty()) WriteFile(file, size, t.count, t.pixels);
   return t;
+}
+
+bool ReadMaterialLayers(const std::filesystem::path& folder, int size,
+                        const std::function<void(int index, const std::uint8_t* pixels)>& layer) {
+  if (folder.empty() || size <= 0) return false;
+  std::ifstream in(MaterialCacheFile(folder, size), std::ios::binary);
+  const int count = MaterialCount();
+  Header h{};
+  if (!in || !ReadHeader(in, size, count, h)) return false;
+  std::vector<std::uint8_t> pixels(LayerBytes(size));
+  Fnv1a sum;
+  for (int i = 0; i < count; ++i) {
+    if (!in.read(reinterpret_cast<char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()))) return false;
+    sum.Bytes(pixels.data(), pixels.size());
+    layer(i, pixels.data());
+  }
+  return in.peek() == std::ifstream::traits_type::eof() && sum.h == h.checksum;
 }
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 // half a file). An unwritable folder only costs the next start the drawing.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 namespace eng {
@@ -24,6 +25,13 @@ struct MaterialTextures {
 // Every material's texture (MaterialCount() layers) from the file in
 // `folder`, or drawn (and written there). An empty folder keeps nothing on disk.
 MaterialTextures LoadMaterialTextures(const std::filesystem::path& folder, int size);
+// The file's layers one at a time, in order, each handed to `layer` (index,
+// size x size RGBA8 pixels, valid during the call), holding no more than one
+// in memory. True when the file was whole and current: its checksum is only
+// known at the end, so a false answer may come after some layers went out,
+// and the caller then takes LoadMaterialTextures' instead.
+bool ReadMaterialLayers(const std::filesystem::path& folder, int size,
+                        const std::function<void(int index, const std::uint8_t* pixels)>& layer);
 std::filesystem::path MaterialCacheFile(const std::filesystem::path& folder, int size);
 
 }  // namespace eng

@@ -185,10 +185,7 @@ bool Renderer::Impl::Render(bool exact, bool skipUnchanged) {
     ui.UploadFonts(fonts);
     fonts.ReleaseCoverage();  // the texture has it now
     fontsUploaded = true;
-    if (materialsReady.valid()) {
-      MaterialTextures t = materialsReady.get();
-      scene.UploadMaterials(t);
-    }
+    if (materialsReady.valid()) scene.SetMaterialSource(materialsReady.get(), DefaultCacheDir());
   }
   World& w = *world;
   const Vec2 screen = window->drawableSize();
@@ -250,6 +247,7 @@ bool Renderer::Impl::Render(bool exact, bool skipUnchanged) {
   // window.
   const bool geometry = !reg.meshes().empty() || !reg.lines().empty() || !reg.particles().empty();
   const bool drawsScene = (!sceneHidden && !reuseBackdrop) || (textureCameras && !keepTextures);
+  if (drawsScene) scene.SyncMaterials(reg, w.time().sceneLoadTime);
   const gl::ShadowState shadow = !drawsScene || reg.meshes().empty()
                                      ? gl::ShadowState{}
                                      : scene.RenderShadows(reg, view, q, exact, stats);

@@ -2,7 +2,10 @@
 // SDL_VIDEODRIVER=offscreen in CI), checked by their pixels.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "platform/render/line_renderer.h"
@@ -51,15 +54,20 @@ bool IsGreen(const Color& c) { return c.g > 0.5f && c.r < 0.3f && c.b < 0.3f; }
 class FrameTest : public testing::Test {
  protected:
   void SetUp() override {
+    OpenRenderer();
+    ASSERT_EQ(renderer->screenSize(), Vec2(1280, 720));
+    scene = rendertest::BuildTestScene(world);
+    world.Step(1 / 60.f);
+  }
+  // A renderer of its own for the world (the one before it closed first).
+  void OpenRenderer() {
+    renderer.reset();
     WindowOptions o;
     o.hidden = true;
     o.vsync = false;
     std::string error;
     renderer = Renderer::Create(world, o, &error);
     ASSERT_NE(renderer, nullptr) << error;
-    ASSERT_EQ(renderer->screenSize(), Vec2(1280, 720));
-    scene = rendertest::BuildTestScene(world);
-    world.Step(1 / 60.f);
   }
   Pixmap Frame() { return renderer->Capture(); }
   Vec2 Project(Vec3 p) const { return Vec2(scene.camera->WorldToScreenPoint(p)); }
@@ -511,6 +519,63 @@ bool SamePixels(const Pixmap& a, const Pixmap& b, int* differing) {
         break;
       }
   return *differing == 0;
+}
+
+// Only the materials in sight go to the GPU. One that comes into sight later
+// is read again from the cache file, or drawn again when the file is gone,
+// and the picture is exactly the one of a renderer that had every material
+// from its first frame.
+TEST_F(FrameTest, MaterialsThatComeIntoSightLaterShowAsIfThereFromTheStart) {
+  const std::string cache = testing::TempDir() + "sortie-material-cache-" + std::to_string(::getpid());
+  std::filesystem::remove_all(cache);
+  setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+  scene.sun->shadows = LightShadows::None;
+  auto* ground = world.Find("Ground")->GetComponent<MeshRenderer>();
+  auto* cube = scene.cube->GetComponent<MeshRenderer>();
+  auto* pillar = scene.pillar->GetComponent<MeshRenderer>();
+  const auto dress = [&](const char* g, const char* c, const char* p) {
+    ground->material = g;
+    cube->material = c;
+    pillar->material = p;
+  };
+  const auto exact = [](const Pixmap& a, const Pixmap& b) {
+    int n = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); i += 4)
+      n += a.pixels[i] != b.pixels[i] || a.pixels[i + 1] != b.pixels[i + 1] || a.pixels[i + 2] != b.pixels[i + 2];
+    return n;
+  };
+
+  // The reference also holds a material out of sight (behind the camera),
+  // so its layers lie otherwise than in the runs below.
+  MeshRenderer* behind = rendertest::AddMesh(world, "Behind", PrimitiveMesh::Cube,
+                                             scene.camera->transform().position() - scene.camera->transform().forward() * 3.0f,
+                                             Vec3(0.5f), Color::White());
+  behind->material = "wood";
+  OpenRenderer();
+  dress("sand", "brick", "metal");
+  const Pixmap reference = Frame();
+  behind->gameObject().SetActive(false);
+
+  OpenRenderer();
+  dress("sand", "", "");
+  Frame();
+  dress("sand", "brick", "");
+  Frame();
+  dress("sand", "brick", "metal");
+  EXPECT_EQ(exact(Frame(), reference), 0) << "materials added from the file";
+
+  OpenRenderer();
+  dress("sand", "", "");
+  Frame();
+  std::filesystem::remove_all(cache);
+  dress("sand", "brick", "metal");
+  EXPECT_EQ(exact(Frame(), reference), 0) << "materials drawn again, the file gone";
+
+  dress("", "", "");
+  Frame();
+  dress("sand", "brick", "metal");
+  EXPECT_EQ(exact(Frame(), reference), 0) << "back in sight: the layers were kept";
+  std::filesystem::remove_all(cache);
 }
 
 TEST_P(StillSceneTest, KeptPictureMatchesAFreshOneAndAnyChangeDrawsAgain) {
