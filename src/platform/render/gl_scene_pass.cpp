@@ -103,8 +103,8 @@ void ScenePass::SetMaterialSource(MaterialTextures first, std::filesystem::path 
   materialLayer_.assign(static_cast<std::size_t>(MaterialCount()), -1);
 }
 
-void ScenePass::SyncMaterials(const RenderRegistry& reg, double sceneKey) {
-  if (!materialSource_) return;
+bool ScenePass::SyncMaterials(const RenderRegistry& reg, double sceneKey) {
+  if (!materialSource_) return false;
   const std::size_t count = materialLayer_.size();
   materialWanted_.assign(count, 0);
   bool missing = false;
@@ -114,7 +114,7 @@ void ScenePass::SyncMaterials(const RenderRegistry& reg, double sceneKey) {
     materialWanted_[m] = 1;
     missing = missing || materialLayer_[m] < 0;
   }
-  if (!missing) return;
+  if (!missing) return false;
   // Within one scene the set only grows, so objects that come and go never
   // make it read the file again and again.
   if (sceneKey == materialScene_)
@@ -124,6 +124,10 @@ void ScenePass::SyncMaterials(const RenderRegistry& reg, double sceneKey) {
   for (std::size_t m = 0; m < count; ++m) materialLayer_[m] = materialWanted_[m] ? layers++ : -1;
 
   const int size = kMaterialTextureSize;
+  // The frames in flight done first, so the old set's memory goes before the
+  // new set's comes rather than both being held at once (a stall of a frame
+  // or two, at a scene's start or when a new material first shows).
+  if (!materialsFirst_) glFinish();
   glBindTexture(GL_TEXTURE_2D_ARRAY, materials_);
   glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, size, size, layers, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -152,6 +156,7 @@ void ScenePass::SyncMaterials(const RenderRegistry& reg, double sceneKey) {
   SetMaterialFiltering(smooth);
   glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
   CheckErrors("material textures");
+  return true;
 }
 
 void ScenePass::SetMaterialFiltering(bool smooth) {

@@ -61,7 +61,9 @@ class ScenePass {
   // `sceneKey` (a scene load's) stays the same. A level names a dozen of
   // the twenty, and each layer costs 340 KB; a new one costs a read of the
   // file and an upload, which scene loads hide.
-  void SyncMaterials(const RenderRegistry& reg, double sceneKey);
+  // True when it put a new set up (the old texture's memory is then free
+  // once the frames in flight are drawn).
+  bool SyncMaterials(const RenderRegistry& reg, double sceneKey);
   // Filtering to the quality: trilinear when `smooth`, else the nearer mip
   // level (half the texture reads on a software renderer).
   void SetMaterialFiltering(bool smooth);

@@ -72,6 +72,10 @@ struct Renderer::Impl {
   static constexpr int kFramesInFlight = 2;
   GLsync inFlight[kFramesInFlight] = {};
   int nextFence = 0;
+  // Frames until the heap's free pages go back to the system: a new set of
+  // material layers frees the old texture once the frames in flight are
+  // drawn, a hole of megabytes the allocator would otherwise keep resident.
+  int trimAfterFrames = 0;
   void ReleaseFences() {
     for (GLsync& f : inFlight)
       if (f) glDeleteSync(std::exchange(f, nullptr));
@@ -247,7 +251,7 @@ bool Renderer::Impl::Render(bool exact, bool skipUnchanged) {
   // window.
   const bool geometry = !reg.meshes().empty() || !reg.lines().empty() || !reg.particles().empty();
   const bool drawsScene = (!sceneHidden && !reuseBackdrop) || (textureCameras && !keepTextures);
-  if (drawsScene) scene.SyncMaterials(reg, w.time().sceneLoadTime);
+  if (drawsScene && scene.SyncMaterials(reg, w.time().sceneLoadTime)) trimAfterFrames = kFramesInFlight + 1;
   const gl::ShadowState shadow = !drawsScene || reg.meshes().empty()
                                      ? gl::ShadowState{}
                                      : scene.RenderShadows(reg, view, q, exact, stats);
@@ -356,6 +360,7 @@ void Renderer::RenderFrame() {
   }
   fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   m.nextFence = (m.nextFence + 1) % Impl::kFramesInFlight;
+  if (m.trimAfterFrames > 0 && --m.trimAfterFrames == 0) DeviceApp::ReturnFreedMemory();
 }
 
 namespace {
