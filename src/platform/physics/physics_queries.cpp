@@ -87,6 +87,8 @@ class RayVisitor final : public btBroadphaseRayCallback {
     return true;
   }
   Hit best{1, {0, 0, 0}, {0, 0, 0}, nullptr};
+  // How far along the ray a hit still counts.
+  btScalar reach() const { return limit_; }
 
  private:
   void Test(const ColliderRec& c, const btTransform& pose) {
@@ -137,6 +139,36 @@ bool SamePoseBits(const btTransform& a, const btTransform& b) {
 bool SameOffer(const Offered& a, const Offered& b) {
   return a.object == b.object && a.taken == b.taken &&
          (!a.taken || (a.parts == b.parts && a.revision == b.revision && SamePoseBits(a.pose, b.pose)));
+}
+
+// The broadphase's walk along a ray, node by node with the test Bullet's own
+// walk makes, but a node the ray enters beyond the nearest hit found so far
+// is left out (with a margin far above the test's rounding): nothing in it
+// can be nearer or as near. Every hit the full walk would find at or before
+// the nearest is still met, so the answer is the same.
+void WalkRay(btDbvtBroadphase& bp, const btVector3& from, RayVisitor& visit, std::vector<const btDbvtNode*>& stack) {
+  btVector3 bounds[2];
+  for (const btDbvt& set : bp.m_sets) {
+    if (!set.m_root) continue;
+    stack.clear();
+    stack.push_back(set.m_root);
+    while (!stack.empty()) {
+      const btDbvtNode* node = stack.back();
+      stack.pop_back();
+      bounds[0] = node->volume.Mins();
+      bounds[1] = node->volume.Maxs();
+      const btScalar reach = visit.reach();
+      const btScalar lambda = std::min(visit.m_lambda_max, reach + btScalar(1e-3) * (1 + reach));
+      btScalar tmin = 1;
+      if (!btRayAabb2(from, visit.m_rayDirectionInverse, visit.m_signs, bounds, tmin, 0, lambda)) continue;
+      if (node->isinternal()) {
+        stack.push_back(node->childs[0]);
+        stack.push_back(node->childs[1]);
+      } else {
+        visit.process(static_cast<const btBroadphaseProxy*>(node->data));
+      }
+    }
+  }
 }
 
 // Every object a swept shape meets, or only the nearest one it runs into
@@ -319,7 +351,7 @@ bool PhysicsScene::Raycast(const Vec3& origin, const Vec3& dir, float maxDistanc
   if (!ClipToWorld(*world_, origin, d, 0, length)) return false;
   const btVector3 from = ToBt(origin);
   RayVisitor visit(f, from, ToBt(d), length, nullptr);
-  world_->getBroadphase()->rayTest(from, ToBt(origin + d * length), visit);
+  WalkRay(static_cast<btDbvtBroadphase&>(*broadphase_), from, visit, rayStack_);
   if (!visit.best.collider) return false;
   if (hit) {
     const float distance = visit.best.fraction * length;
@@ -339,7 +371,7 @@ void PhysicsScene::RaycastAll(const Vec3& origin, const Vec3& dir, float maxDist
   std::vector<Hit> hits;
   const btVector3 from = ToBt(origin);
   RayVisitor visit(f, from, ToBt(d), length, &hits);
-  world_->getBroadphase()->rayTest(from, ToBt(origin + d * length), visit);
+  WalkRay(static_cast<btDbvtBroadphase&>(*broadphase_), from, visit, rayStack_);
   SortHits(hits);
   out.resize(hits.size());
   for (std::size_t i = 0; i < hits.size(); ++i) {

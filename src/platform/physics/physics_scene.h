@@ -240,6 +240,7 @@ class PhysicsScene {
   std::vector<std::unique_ptr<BodyRec>> bodies_;
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;
   std::vector<btCollisionObject*> candidates_;  // scratch of the sphere queries
+  std::vector<const btDbvtNode*> rayStack_;     // scratch of the rays' walks
 
   bool SameWalk(const SweepMemo& m, const btConvexShape& capsule, const btTransform& from,
                 const btTransform& to) const;

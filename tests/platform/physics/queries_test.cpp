@@ -239,6 +239,62 @@ TEST_F(PhysicsTest, RaysMeetShapesWhereTheirTransformsPutThem) {
   }
 }
 
+// The nearest-hit ray leaves out whatever lies beyond the nearest hit it has
+// found; it must still name what the every-hit ray names first (nearest,
+// equal distances in creation order). A field of boxes, spheres and
+// capsules, some of them twins in the same place, crossed by rays from
+// every side, from outside the field and from inside it.
+TEST_F(PhysicsTest, NearestHitIsTheFirstOfAllHits) {
+  std::uint32_t seed = 7;
+  auto next = [&seed](float lo, float hi) {
+    seed = seed * 1664525u + 1013904223u;
+    return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  std::vector<Vec3> twins;
+  for (int i = 0; i < 120; ++i) {
+    const Vec3 at(next(-30, 30), next(-3, 3), next(-30, 30));
+    const std::string name = "Thing" + std::to_string(i);
+    switch (i % 3) {
+      case 0: Box(name, at, Vec3(next(0.2f, 4), next(0.2f, 4), next(0.2f, 4))); break;
+      case 1: Sphere(name, at, next(0.2f, 2)); break;
+      case 2: {
+        auto* o = world.CreateObject(name);
+        o->transform().SetPosition(at);
+        o->transform().SetEulerAngles(Vec3(next(0, 90), next(0, 90), 0));
+        o->AddComponent<eng::CapsuleCollider>();
+        break;
+      }
+    }
+    if (i % 10 == 0) {
+      Box(name + "Twin", at + Vec3(0, 4, 0), Vec3(1));
+      Box(name + "Twin2", at + Vec3(0, 4, 0), Vec3(1));
+      twins.push_back(at + Vec3(0, 4, 0));
+    }
+  }
+  world.Step(1 / 60.0f);
+  int hits = 0;
+  for (int i = 0; i < 400 + 4 * static_cast<int>(twins.size()); ++i) {
+    Vec3 from = i % 2 ? Vec3(next(-40, 40), next(-5, 5), next(-40, 40)) : Vec3(next(-30, 30), next(-3, 3), next(-30, 30));
+    Vec3 dir(next(-1, 1), next(-0.3f, 0.3f), next(-1, 1));
+    const float range = next(5, 80);
+    if (i >= 400) {  // down onto a pair of twins, from above the field
+      const Vec3 at = twins[static_cast<std::size_t>(i - 400) / 4];
+      from = at + Vec3(next(-0.4f, 0.4f), 10, next(-0.4f, 0.4f));
+      dir = Vec3(0, -1, 0);
+    }
+    SCOPED_TRACE(i);
+    RaycastHit nearest;
+    const bool any = Physics::Raycast(from, dir, nearest, range);
+    const std::vector<RaycastHit> all = Physics::RaycastAll(from, dir, range);
+    ASSERT_EQ(any, !all.empty());
+    if (!any) continue;
+    ++hits;
+    EXPECT_EQ(nearest.collider, all[0].collider);
+    EXPECT_EQ(nearest.distance, all[0].distance);
+  }
+  EXPECT_GT(hits, 50);
+}
+
 TEST_F(PhysicsTest, RaysLeaveTheColliderTheyStartIn) {
   auto* player = world.CreateObject("Player");
   player->SetTag("Player");
