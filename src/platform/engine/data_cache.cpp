@@ -374,6 +374,9 @@ void Write(State& s) {
   const std::filesystem::path dir = Folder();
   const std::filesystem::path path = FileFor(s.assets);
   std::string out(kMagic, sizeof kMagic);
+  std::size_t total = kHeaderBytes;
+  for (const auto& [name, e] : s.entries) total += name.size() + 68 + e.values.size() + 8;
+  out.reserve(total);
   auto put = [&out](const auto& v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); };
   put(kFormat);
   put(kByteOrderMark);
@@ -480,6 +483,7 @@ DataDocument Parse(const std::string& assets, const std::string& file, const std
   e.textSize = text.size();
   e.textDigest = digest;
   Writer w;
+  w.out.reserve(doc.arena().bytes() + text.size() / 2);  // the values and about the strings they hold
   e.root = w.Put(doc.root());
   e.own = std::move(w.out);
   e.values = e.own;
