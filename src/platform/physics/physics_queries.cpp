@@ -331,14 +331,10 @@ void SweptBounds(const Vec3& from, const Vec3& to, float radius, btVector3& lo, 
 bool PhysicsScene::Candidates(const btVector3& lo, const btVector3& hi, const QueryFilter& f,
                               std::vector<btCollisionObject*>& out) const {
   out.clear();
-  auto meets = [&](const btCollisionObject& o) {
-    const btBroadphaseProxy* p = o.getBroadphaseHandle();
-    return p && TestAabbAgainstAabb2(lo, hi, p->m_aabbMin, p->m_aabbMax) && AcceptsObject(&o, f);
-  };
-  for (const auto& r : colliders_)
-    if (r->comp && r->inWorld && meets(*r->object)) out.push_back(r->object.get());
-  for (const auto& b : bodies_)
-    if (b->comp && b->inWorld && meets(*b->body)) out.push_back(b->body.get());
+  for (btCollisionObject* o : inWorld_) {
+    const btBroadphaseProxy* p = o->getBroadphaseHandle();
+    if (p && TestAabbAgainstAabb2(lo, hi, p->m_aabbMin, p->m_aabbMax) && AcceptsObject(o, f)) out.push_back(o);
+  }
   return !out.empty();
 }
 

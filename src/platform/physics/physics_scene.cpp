@@ -429,6 +429,7 @@ void PhysicsScene::AddObject(ColliderRec& r) {
   world_->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   o.forceActivationState(r.moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
   r.inWorld = true;
+  inWorld_.push_back(&o);
 }
 
 // Bodies resting on an object that goes away must not hang in the air: wake
@@ -455,6 +456,7 @@ void PhysicsScene::RemoveObject(ColliderRec& r, bool wake) {
   if (wake) WakeTouching(*world_, r.object.get());
   world_->removeCollisionObject(r.object.get());
   r.inWorld = false;
+  Leave(r.object.get());
 }
 
 void PhysicsScene::SyncBody(BodyRec& b) {
@@ -579,6 +581,7 @@ void PhysicsScene::AddBody(BodyRec& b) {
   world_->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
   if (b.kinematic) b.body->forceActivationState(DISABLE_DEACTIVATION);
   b.inWorld = true;
+  inWorld_.push_back(b.body.get());
 }
 
 void PhysicsScene::RemoveBody(BodyRec& b, bool wake) {
@@ -587,6 +590,14 @@ void PhysicsScene::RemoveBody(BodyRec& b, bool wake) {
   if (wake) WakeTouching(*world_, b.body.get());
   world_->removeRigidBody(b.body.get());
   b.inWorld = false;
+  Leave(b.body.get());
+}
+
+void PhysicsScene::Leave(const btCollisionObject* o) {
+  const auto it = std::find(inWorld_.begin(), inWorld_.end(), o);
+  if (it == inWorld_.end()) return;
+  *it = inWorld_.back();
+  inWorld_.pop_back();
 }
 
 void PhysicsScene::Compact() {

@@ -240,6 +240,10 @@ class PhysicsScene {
   std::vector<std::unique_ptr<BodyRec>> bodies_;
   std::vector<std::unique_ptr<btCollisionShape>> retiredShapes_;
   std::vector<btCollisionObject*> candidates_;  // scratch of the sphere queries
+  // Every collider's and body's object in the Bullet world, in no order: the
+  // sphere queries' first look runs down it.
+  std::vector<btCollisionObject*> inWorld_;
+  void Leave(const btCollisionObject* o);
   std::vector<const btDbvtNode*> rayStack_;     // scratch of the rays' walks
 
   bool SameWalk(const SweepMemo& m, const btConvexShape& capsule, const btTransform& from,

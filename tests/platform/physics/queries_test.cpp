@@ -295,6 +295,35 @@ TEST_F(PhysicsTest, NearestHitIsTheFirstOfAllHits) {
   EXPECT_GT(hits, 50);
 }
 
+// The sphere queries first look through the objects in the world; what
+// leaves it (switched off, made part of a body, destroyed) must leave that
+// list too, and what comes back must be found again.
+TEST_F(PhysicsTest, SphereQueriesFollowWhatJoinsAndLeavesTheWorld) {
+  auto* a = Box("A", Vec3(0, 0, 0), Vec3(1));
+  auto* b = Sphere("B", Vec3(0.5f, 0, 0), 0.5f);
+  auto seen = [&] {
+    Names names;
+    for (Collider* c : Physics::OverlapSphere(Vec3(0), 2)) names.push_back(c->gameObject().name());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  world.Step(1 / 60.0f);
+  EXPECT_EQ(seen(), (Names{"A", "B"}));
+  a->SetActive(false);
+  world.Step(1 / 60.0f);
+  EXPECT_EQ(seen(), (Names{"B"}));
+  a->SetActive(true);
+  b->AddComponent<eng::Rigidbody>()->isKinematic = true;  // B's sphere becomes a body's part
+  world.Step(1 / 60.0f);
+  EXPECT_EQ(seen(), (Names{"A", "B"}));
+  EXPECT_TRUE(Physics::CheckSphere(Vec3(0.5f, 0, 0), 0.1f));
+  world.Destroy(a);
+  world.Destroy(b);
+  world.Step(1 / 60.0f);
+  EXPECT_TRUE(seen().empty());
+  EXPECT_FALSE(Physics::CheckSphere(Vec3(0), 2));
+}
+
 TEST_F(PhysicsTest, RaysLeaveTheColliderTheyStartIn) {
   auto* player = world.CreateObject("Player");
   player->SetTag("Player");
