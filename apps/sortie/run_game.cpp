@@ -272,9 +272,16 @@ int RunGame(const Options& given) {
   eng::World world(o.seed);
   eng::log::Info("assets from ", world.scenes().assetRoot());
   Session session(world, o, *store, journal.get());
-  if (!o.headless) return RunWindowed(world, o, session);
-  StartScene(world, o);
-  return RunHeadless(world, o, session);
+  int code = 0;
+  if (!o.headless) {
+    code = RunWindowed(world, o, session);
+  } else {
+    StartScene(world, o);
+    code = RunHeadless(world, o, session);
+  }
+  // main ends the process right after this returns.
+  world.LeaveObjectsToProcessExit();
+  return code;
 }
 
 }  // namespace app

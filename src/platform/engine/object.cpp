@@ -15,9 +15,13 @@ Object::Object() {
   gen_ = ++generations_[slot_];
 }
 
-Object::~Object() {
+Object::~Object() { Retire(); }
+
+void Object::Retire() {
+  if (slot_ == 0) return;  // retired already
   ++generations_[slot_];
   freeSlots_.push_back(slot_);
+  slot_ = 0;
 }
 
 }  // namespace eng

@@ -26,6 +26,13 @@ class Object {
     return slot < generations_.size() && generations_[slot] == gen;
   }
 
+ protected:
+  friend class World;
+  // Ends the object's life as far as references can tell, as destruction
+  // would, while its memory stays: for a world whose objects are left to the
+  // end of the process. The destructor then leaves the id alone.
+  void Retire();
+
  private:
   // Generation per slot, odd while a live object holds the slot (read on
   // every Ref access, hence inline).

@@ -483,9 +483,8 @@ class Loader : public LoadContext {
       int& depth;
       ~Leave() { --depth; }
     } leave{depth_};
-    SceneObject* o = world_.NewStagedObject(std::string(d.name->str()));
+    SceneObject* o = world_.NewStagedObject(std::string(d.name->str()), parent, d.components.size(), d.children.size());
     staged_.push_back(o);
-    if (parent) o->transform().SetParent(parent, false);
     if (isTemplateRoot) templateRoot = o;
     else if (d.templateMark && d.templateMark->is_boolean() && d.templateMark->boolean()) templateRoot = o;
     spot_ = {&file, o, {}, {}};

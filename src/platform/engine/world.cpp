@@ -64,7 +64,10 @@ World::~World() {
     for (const Ref<SceneObject>& r : roots)
       if (SceneObject* o = r.get()) DestroyNow(o);
   }
-  for (auto& [name, obj] : templateObjects_) (void)name, DiscardStaged({obj});
+  // Templates are never in play: with the objects left to the exit nothing
+  // is left to do for them.
+  if (!leaveObjects_)
+    for (auto& [name, obj] : templateObjects_) (void)name, DiscardStaged({obj});
   for (auto& r : routines_)
     if (r->root) r->root.destroy();
   routines_.clear();
@@ -111,6 +114,46 @@ SceneObject* World::NewStagedObject(std::string name) {
   return raw;
 }
 
+SceneObject* World::NewStagedObject(std::string name, SceneObject* parent, std::size_t components,
+                                    std::size_t children) {
+  SceneObject* o = NewStagedObject(std::move(name));
+  o->components_.reserve(components);
+  o->transform_.children_.reserve(children);
+  if (parent) {
+    // What SetParent does for a new staged object that keeps its local pose.
+    o->transform_.parent_ = parent;
+    parent->transform_.children_.push_back(o);
+    o->transform_.MarkDirty();
+  }
+  return o;
+}
+
+void World::LeaveObjectsToProcessExit() {
+#if defined(__SANITIZE_ADDRESS__)
+  leaveObjects_ = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  leaveObjects_ = false;
+#else
+  leaveObjects_ = true;
+#endif
+#else
+  leaveObjects_ = true;
+#endif
+}
+
+void World::Drop(std::size_t index) {
+  if (leaveObjects_) {
+    SceneObject* o = objects_[index].release();
+    for (const auto& c : o->components_) c->Retire();
+    o->Retire();
+  } else {
+    objects_[index].reset();
+  }
+  freeIndices_.push_back(index);
+  --liveObjects_;
+}
+
 void World::PlaceStaged(const std::vector<SceneObject*>& roots, Scene& scene) {
   Busy busy(*this);
   std::function<void(SceneObject&)> unstage = [&](SceneObject& o) {
@@ -132,11 +175,8 @@ void World::DiscardStaged(const std::vector<SceneObject*>& roots) {
   for (SceneObject* r : roots) {
     if (!r) continue;
     for (SceneObject* c : std::vector<SceneObject*>(r->transform().children())) DiscardStaged({c});
-    const std::size_t idx = r->index_;
     UnlistComponents(*r);
-    objects_[idx].reset();
-    freeIndices_.push_back(idx);
-    --liveObjects_;
+    Drop(r->index_);
   }
 }
 
@@ -396,11 +436,8 @@ void World::DestroyNow(SceneObject* obj) {
         c->OnDestroy();
       }
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
-    const std::size_t idx = (*it)->index_;
     UnlistComponents(**it);
-    objects_[idx].reset();
-    freeIndices_.push_back(idx);
-    --liveObjects_;
+    Drop((*it)->index_);
   }
 }
 

@@ -157,8 +157,18 @@ class World {
   bool IsInvoking(const Component& owner, std::string_view op) const;
   std::size_t routineCount() const { return routines_.size(); }
 
+  // The process ends with this world: its teardown still runs every hook
+  // (OnDisable, OnDestroy) and references to what goes still read null, but
+  // the objects' memory is left to the process's exit rather than given back
+  // piece by piece (most of a short run's teardown). A sanitized build takes
+  // everything apart anyway, so its leak check still sees it all.
+  void LeaveObjectsToProcessExit();
+
   // Internals used by the scene loader and SceneObject.
   SceneObject* NewStagedObject(std::string name);
+  // A new staged object under `parent` (null: a root) keeping its local pose,
+  // with room for the components and children a loader is about to give it.
+  SceneObject* NewStagedObject(std::string name, SceneObject* parent, std::size_t components, std::size_t children);
   void PlaceStaged(const std::vector<SceneObject*>& roots, Scene& scene);
   void DiscardStaged(const std::vector<SceneObject*>& roots);
   void OnActiveChanged(SceneObject& obj, bool nowActive);
@@ -254,6 +264,10 @@ class World {
 
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::vector<std::size_t> freeIndices_;
+  bool leaveObjects_ = false;
+  // Frees the slot of an object taken out of the world (kept in memory when
+  // the objects are left to the process's exit).
+  void Drop(std::size_t index);
   std::size_t liveObjects_ = 0;
 
   // Per-frame hook lists (Update, LateUpdate, FixedUpdate); null entries are

@@ -9,7 +9,7 @@ namespace {
 constexpr float kTau = 6.28318530718f;
 
 struct MaterialDef {
-  const char* name;
+  std::string_view name;  // sized once: a scene load looks up thousands of names
   float tileMetres;
 };
 

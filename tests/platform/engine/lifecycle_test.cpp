@@ -58,6 +58,15 @@ class CountingRecorder : public Component, public Countable {
 };
 SORTIE_REGISTER(CountingRecorder)
 
+// Tells, when its object goes, whether the object it watches is gone already.
+class Watcher : public Component {
+  SORTIE_COMPONENT(Watcher, eng::Component)
+ public:
+  Ref<SceneObject> watched;
+  void OnDestroy() override { Journal().push_back(std::string("watched ") + (watched ? "alive" : "gone")); }
+};
+SORTIE_REGISTER(Watcher)
+
 // A system that only exists to be looked up.
 struct Probe : WorldSystem {
   explicit Probe(World&) {}
@@ -342,4 +351,35 @@ TEST(WorldSystemTest, EachWorldHasItsOwnSystemsAndFindsOnlyThose) {
   }
   World c;
   EXPECT_EQ(c.FindSys<Probe>(), nullptr);
+}
+
+// A world whose objects are left to the process's exit (the game's last
+// world) tears down as any other: the same hooks in the same order, and
+// references to its objects, a template's too, read null during and after it.
+TEST(WorldTeardownTest, ObjectsLeftToTheProcessExitGoAsAnyOthers) {
+  std::vector<std::string> journals[2];
+  for (const bool left : {false, true}) {
+    SCOPED_TRACE(left ? "left to the exit" : "taken apart");
+    Journal().clear();
+    auto world = std::make_unique<World>();
+    world->scenes().AddTemplateJson("spark", R"({"name": "Spark", "components": [{"type": "Quiet"}]})");
+    SceneObject* first = world->CreateObject("First");
+    first->AddComponent<Recorder>()->label = "first";
+    SceneObject* child = world->CreateObject("Child", first);
+    child->AddComponent<Recorder>()->label = "child";
+    SceneObject* second = world->CreateObject("Second");
+    second->AddComponent<Watcher>()->watched = first;
+    SceneObject* spark = world->Template("spark");
+    const Ref<SceneObject> refs[] = {first, child, second, spark};
+    const Ref<Recorder> component(child->GetComponent<Recorder>());
+    Journal().clear();
+    if (left) world->LeaveObjectsToProcessExit();
+    world.reset();
+    for (const Ref<SceneObject>& r : refs) EXPECT_FALSE(r);
+    EXPECT_FALSE(component);
+    journals[left] = Journal();
+  }
+  EXPECT_EQ(journals[0], (std::vector<std::string>{"first:OnDisable", "child:OnDisable", "first:OnDestroy", "child:OnDestroy",
+                                                  "watched gone"}));
+  EXPECT_EQ(journals[1], journals[0]);
 }
