@@ -108,6 +108,7 @@ class FileSource {
   bool ok() const { return headOk_; }
   std::size_t size() const { return size_; }
   bool Read(std::size_t at, std::size_t n, unsigned char* out) const {
+    if (n == 0) return true;  // an empty file's buffer may be no buffer at all
     if (at + n <= headSize_) {
       std::memcpy(out, head_ + at, n);
       return true;
