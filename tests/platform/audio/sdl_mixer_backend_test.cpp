@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "audio_test_support.h"
@@ -148,13 +149,29 @@ bool Loaded(const char* name) { return dl_iterate_phdr(HasLibrary, const_cast<ch
 TEST(MixerOutput, NoDeviceLoadsNoMixerLibrary) {
   const std::string empty = ::testing::TempDir() + "sortie-empty-alsa.conf";
   std::fclose(std::fopen(empty.c_str(), "w"));
+  // The tests above open the mixer when they share this process (a plain run
+  // of the test program rather than one test per process); the library is
+  // then already in and says nothing about this open.
+  const bool loadedBefore = Loaded("libSDL2_mixer");
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  const std::string driverBefore = driver ? driver : "";
   setenv("SDL_AUDIODRIVER", "alsa", 1);
   setenv("ALSA_CONFIG_PATH", empty.c_str(), 1);
-  SdlMixerBackend mixer;
-  std::string error;
-  EXPECT_FALSE(mixer.Open(&error));
-  EXPECT_FALSE(error.empty());
-  EXPECT_FALSE(mixer.isOpen());
-  EXPECT_FALSE(Loaded("libSDL2_mixer")) << error;
-  EXPECT_EQ(mixer.Start(*AudioClips::Get("rifle_shot"), {}), 0u) << "a closed mixer plays nothing";
+  {
+    SdlMixerBackend mixer;
+    std::string error;
+    EXPECT_FALSE(mixer.Open(&error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(mixer.isOpen());
+    if (!loadedBefore) {
+      EXPECT_FALSE(Loaded("libSDL2_mixer")) << error;
+    }
+    EXPECT_EQ(mixer.Start(*AudioClips::Get("rifle_shot"), {}), 0u) << "a closed mixer plays nothing";
+  }
+  unsetenv("ALSA_CONFIG_PATH");
+  if (driver) {
+    setenv("SDL_AUDIODRIVER", driverBefore.c_str(), 1);
+  } else {
+    unsetenv("SDL_AUDIODRIVER");
+  }
 }
